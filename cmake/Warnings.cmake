@@ -1,0 +1,21 @@
+# Strict warnings for the project's own targets; sanitizers when asked.
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                    -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
+                    -Wformat=2 -Wimplicit-fallthrough)
+if(TOLVAR_WERROR)
+  add_compile_options(-Werror)
+endif()
+add_compile_definitions(_GLIBCXX_ASSERTIONS)
+if(TOLVAR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# tolvar_add_gtest(NAME SOURCES... LIBS ...): one test program, each case a ctest test.
+function(tolvar_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOLVAR_BIN=${CMAKE_BINARY_DIR}/bin")
+endfunction()

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "Wire.h"
+
+using namespace wire;
+
+namespace {
+
+Reply SampleReply() {
+  Reply r;
+  r.outcome = 3;
+  r.log = "it's a\\b\r\nline two";
+  DataBlock list = DataBlock::List("NAME", {"units", "sales"});
+  DataBlock typed;
+  typed.edges.push_back(Edge{"PRODUCT", {"A", "B"}});
+  typed.edges.push_back(Edge{"TIME", {"JAN"}});
+  typed.fields = {{"B", FieldType::Boolean}, {"D", FieldType::Date},   {"I", FieldType::ID},
+                  {"L", FieldType::Long},    {"S", FieldType::Single}, {"F", FieldType::Double},
+                  {"T", FieldType::String}};
+  typed.rows.push_back(Row{{Value::Bool(true), Value::Date(19000), Value::Id("ABCDEFGH"), Value::Long(-5),
+                            Value::Single(1.5f), Value::Double(-2.25), Value::String("x")},
+                           {1, 0}});
+  typed.rows.push_back(Row{{Value::NA(FieldType::Boolean), Value::NA(FieldType::Date), Value::NA(FieldType::ID),
+                            Value::NA(FieldType::Long), Value::NA(FieldType::Single), Value::NA(FieldType::Double),
+                            Value::NA(FieldType::String)},
+                           {}});
+  r.blocks = {list, typed};
+  return r;
+}
+
+}  // namespace
+
+TEST(WireCodec, RequestAndResponseRoundTrip) {
+  Request req{RequestKind::Execute, {"Call VDL.Director('LOCAL', 'show \\'it\\'')"}};
+  auto back = DecodeRequest(EncodeRequest(req));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, req);
+
+  Response resp{0, {"id"}, SampleReply()};
+  auto again = DecodeResponse(EncodeResponse(resp));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, resp);
+}
+
+TEST(WireCodec, MalformedPayloadsAreRefused) {
+  std::string good = EncodeResponse(Response{0, {}, SampleReply()});
+  // Every truncation of a valid payload is refused with an error text.
+  for (std::size_t n = 0; n < good.size(); n += 7) {
+    std::string err;
+    EXPECT_FALSE(DecodeResponse(std::string_view(good).substr(0, n), &err)) << n;
+    EXPECT_FALSE(err.empty());
+  }
+  // Trailing garbage, an unknown kind, a huge count and a bad field type.
+  EXPECT_FALSE(DecodeResponse(good + "x"));
+  EXPECT_FALSE(DecodeRequest(std::string("\x09\0\0\0\0", 5)));
+  EXPECT_FALSE(DecodeRequest(std::string("\x02\xff\xff\xff\x7f", 5)));
+  Response bad{0, {}, {}};
+  bad.reply.blocks.push_back(DataBlock::Scalar(Value::Long(1)));
+  std::string enc = EncodeResponse(bad);
+  std::size_t typePos = enc.size() - 5;  // the value's type byte, before its 4 bytes
+  enc[typePos] = 3;
+  EXPECT_FALSE(DecodeResponse(enc));
+}
+
+TEST(WireFrame, FramesCrossASocketAndOversizedLengthsAreRefused) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  ASSERT_TRUE(WriteFrame(sv[0], "hello"));
+  ASSERT_TRUE(WriteFrame(sv[0], ""));
+  std::string p;
+  ASSERT_TRUE(ReadFrame(sv[1], p, 1000));
+  EXPECT_EQ(p, "hello");
+  ASSERT_TRUE(ReadFrame(sv[1], p, 1000));
+  EXPECT_EQ(p, "");
+
+  std::string err;
+  EXPECT_FALSE(ReadFrame(sv[1], p, 50, &err));  // nothing sent: time-out
+  EXPECT_NE(err.find("timed out"), std::string::npos);
+
+  const char huge[4] = {'\xff', '\xff', '\xff', '\x7f'};
+  ASSERT_EQ(write(sv[0], huge, 4), 4);
+  EXPECT_FALSE(ReadFrame(sv[1], p, 1000, &err));
+  EXPECT_NE(err.find("limit"), std::string::npos);
+
+  close(sv[0]);
+  EXPECT_FALSE(ReadFrame(sv[1], p, 1000, &err));
+  close(sv[1]);
+}
