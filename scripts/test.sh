@@ -15,7 +15,8 @@ tail -n 3 build-asan/ctest.log
 
 # The fuzz targets, a few seconds each, built with clang.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVAR_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$JOBS"
+fuzz_targets=$(ninja -C build-fuzz -t targets all | sed -n 's/^\(fuzz_[a-z_]*\): phony$/\1/p' | sort -u)
+[ -n "$fuzz_targets" ] && cmake --build build-fuzz -j "$JOBS" --target $fuzz_targets
 for f in build-fuzz/bin/fuzz_*; do
   [ -x "$f" ] || continue
   echo "fuzzing $(basename "$f")"
