@@ -21,7 +21,7 @@ function(tolvar_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOLVAR_BIN=${CMAKE_BINARY_DIR}/bin")
 endfunction()
 if(TOLVAR_FUZZ)
