@@ -22,7 +22,8 @@ function(tolvar_add_gtest name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOLVAR_BIN=${CMAKE_BINARY_DIR}/bin")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # Test programs land in bin/ beside the programs they start, so platform::BinDir() finds them.
 endfunction()
 if(TOLVAR_FUZZ)
   # Coverage instrumentation for every library the fuzz targets link; the targets add -fsanitize=fuzzer.

@@ -1,0 +1,29 @@
+#include "Library.h"
+
+#include <stdexcept>
+
+#include "Lexer.h"
+
+namespace divoze {
+
+void Library::AddProgram(const std::string& name, ProgramFn run, AssignFn assign) {
+  auto [it, added] = programs_.emplace(UpperCase(name), Program{name, std::move(run), std::move(assign)});
+  if (!added) throw std::logic_error("program registered twice: " + name);
+}
+
+void Library::AddStatement(const std::string& word, StatementFn run) {
+  auto [it, added] = statements_.emplace(UpperCase(word), std::move(run));
+  if (!added) throw std::logic_error("statement registered twice: " + word);
+}
+
+const Program* Library::FindProgram(std::string_view name) const {
+  auto it = programs_.find(UpperCase(name));
+  return it == programs_.end() ? nullptr : &it->second;
+}
+
+const StatementFn* Library::FindStatement(std::string_view word) const {
+  auto it = statements_.find(UpperCase(word));
+  return it == statements_.end() ? nullptr : &it->second;
+}
+
+}  // namespace divoze

@@ -1,0 +1,46 @@
+#pragma once
+// The table of built-in programs, values and plain statements. Each library of programs
+// (a "room": rooms/Lib*.cpp) registers its names here; names are matched without regard
+// to case.
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Ast.h"
+#include "Wire.h"
+
+namespace divoze {
+
+class Exec;
+class Args;
+
+// Runs the program (call NAME(args), fetch NAME(args), or a bare NAME in an expression)
+// and gives its value (NA when it has none).
+using ProgramFn = std::function<wire::Value(Exec&, Args&)>;
+// Assigns a value: NAME = value, or NAME(args) = value.
+using AssignFn = std::function<void(Exec&, Args&, const wire::Value&)>;
+// Runs a plain statement: its first word chose it; the words after it are handed over.
+using StatementFn = std::function<void(Exec&, const std::vector<Word>&)>;
+
+struct Program {
+  std::string name;
+  ProgramFn run;
+  AssignFn assign;  // empty: the name cannot be assigned
+};
+
+class Library {
+ public:
+  void AddProgram(const std::string& name, ProgramFn run, AssignFn assign = {});
+  void AddStatement(const std::string& word, StatementFn run);
+
+  const Program* FindProgram(std::string_view name) const;
+  const StatementFn* FindStatement(std::string_view word) const;
+
+ private:
+  std::map<std::string, Program> programs_;        // by upper-case name
+  std::map<std::string, StatementFn> statements_;  // by upper-case word
+};
+
+}  // namespace divoze

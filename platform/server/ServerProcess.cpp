@@ -1,0 +1,146 @@
+#include "ServerProcess.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "Database.h"
+#include "Lexer.h"
+#include "Options.h"
+#include "Server.h"
+#include "StandInRoot.h"
+#include "Rooms.h"
+
+namespace fs = std::filesystem;
+
+namespace divoze {
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitAlreadyRunning = 2;
+
+int Fail(const std::string& message) {
+  std::cerr << "divoze: " << message << "\n";
+  return kExitFailed;
+}
+
+ServerConfig MakeConfig(const Options& o, bool personal) {
+  ServerConfig c;
+  c.personal = personal;
+  std::string system = "UNIX";
+  if (const char* env = std::getenv("TOLVAR_SERVER_SYSTEM"); env && *env) system = env;
+  if (o.system) system = *o.system;
+  c.system = UpperCase(system);
+  c.home = o.home ? fs::absolute(*o.home) : (personal ? platform::PersonalServerHome()
+                                                      : platform::StandInRoot() / "server");
+  c.programDir = platform::ProgramDir();
+  return c;
+}
+
+// Writes the file whole or not at all.
+bool WriteWhole(const fs::path& file, const std::string& text) {
+  fs::path tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << text;
+    if (!(out.flush())) return false;
+  }
+  std::error_code ec;
+  fs::rename(tmp, file, ec);
+  return !ec;
+}
+
+int Serve(const ServerConfig& config, int listenFd) {
+  std::error_code ec;
+  fs::create_directories(config.home, ec);
+  if (ec) return Fail("cannot make the home directory " + config.home.string() + ": " + ec.message());
+  Library library = BuildLibrary();
+  ServerState state(config);
+  AcceptEveryOpen policy;
+  Serve(listenFd, library, state, policy);
+  return 0;
+}
+
+int RunPersonal(const Options& o) {
+  ServerConfig config = MakeConfig(o, true);
+  fs::path socket = platform::PersonalServerSocket();
+  fs::path runDir = socket.parent_path();
+  std::error_code ec;
+  fs::create_directories(runDir, ec);
+  if (ec) return Fail("cannot make " + runDir.string() + ": " + ec.message());
+
+  // The lock is held while this server runs; a second one cannot take it.
+  int lock = ::open((runDir / "divoze.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+  if (lock < 0) return Fail("cannot open the lock file in " + runDir.string());
+  if (::flock(lock, LOCK_EX | LOCK_NB) != 0 || Answers(socket.string(), 2000)) {
+    ::close(lock);
+    std::cerr << "divoze: a personal server is already running\n";
+    return kExitAlreadyRunning;
+  }
+  std::string error;
+  int fd = wire::ListenUnix(socket.string(), &error);
+  if (fd < 0) {
+    ::close(lock);
+    return Fail("cannot listen on " + socket.string() + ": " + error);
+  }
+  fs::path pidFile = runDir / "divoze.pid";
+  int rc = 0;
+  if (!WriteWhole(pidFile, std::to_string(::getpid()) + "\n")) {
+    rc = Fail("cannot write " + pidFile.string());
+  } else {
+    rc = Serve(config, fd);
+  }
+  ::close(fd);
+  fs::remove(socket, ec);
+  fs::remove(pidFile, ec);
+  ::close(lock);
+  return rc;
+}
+
+int RunNetwork(const Options& o) {
+  ServerConfig config = MakeConfig(o, false);
+  std::string error;
+  int fd = wire::ListenTcp(o.host, o.port, &error);
+  if (fd < 0) return Fail("cannot listen on " + o.host + ":" + std::to_string(o.port) + ": " + error);
+  std::printf("listening on %d\n", wire::BoundPort(fd));
+  std::fflush(stdout);
+  int rc = Serve(config, fd);
+  ::close(fd);
+  return rc;
+}
+
+int MakeDb(const Options& o) {
+  try {
+    Database::Create(o.makeDb);
+  } catch (const DatabaseError& e) {
+    return Fail(e.what());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunDivoze(const std::vector<std::string>& args) {
+  std::string error;
+  std::optional<Options> o = ParseOptions(args, &error);
+  if (!o) {
+    std::cerr << "divoze: " << error << "\n" << kUsage;
+    return kExitFailed;
+  }
+  InstallSignalHandlers();
+  switch (o->mode) {
+    case Options::Mode::Personal: return RunPersonal(*o);
+    case Options::Mode::Network: return RunNetwork(*o);
+    case Options::Mode::MakeDb: return MakeDb(*o);
+  }
+  return kExitFailed;
+}
+
+}  // namespace divoze

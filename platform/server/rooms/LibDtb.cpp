@@ -1,0 +1,69 @@
+// Databases of a session:
+//   dtb attach PATH [ro|rw]   attach a database file (PATH quoted or as written)
+//   dtb detach [noq] NAME     detach; changes not updated are rolled back
+//   dtb create PATH           make a new, empty database file (never over an existing one)
+//   update                    commit the changes of every database attached read/write
+#include "Attachments.h"
+#include "Interpreter.h"
+#include "Lexer.h"
+#include "Rooms.h"
+#include "ServerPaths.h"
+#include "ServerState.h"
+#include "Session.h"
+
+namespace divoze {
+
+namespace {
+
+constexpr const char* kUsage = "dtb takes attach PATH [ro], detach [noq] NAME or create PATH";
+
+std::filesystem::path FileOf(Exec& x, const Word& w) {
+  if (w.text.empty()) CannotRun("dtb needs a file path");
+  return LocalPath(x.server(), x.session().currentDir, w.text);
+}
+
+void Attach(Exec& x, const std::vector<Word>& w) {
+  if (w.size() < 2 || w.size() > 3) CannotRun(kUsage);
+  bool readOnly = false;
+  if (w.size() == 3) {
+    if (w[2].quoted || !(SameName(w[2].text, "ro") || SameName(w[2].text, "rw")))
+      CannotRun("dtb attach knows no option " + w[2].text);
+    readOnly = SameName(w[2].text, "ro");
+  }
+  x.session().databases().Attach(FileOf(x, w[1]), readOnly);
+}
+
+void Detach(Exec& x, const std::vector<Word>& w) {
+  std::size_t i = 1;
+  if (i < w.size() && !w[i].quoted && SameName(w[i].text, "noq")) ++i;
+  if (w.size() != i + 1) CannotRun(kUsage);
+  x.session().databases().Detach(w[i].text);
+}
+
+void Create(Exec& x, const std::vector<Word>& w) {
+  if (w.size() != 2) CannotRun(kUsage);
+  Database::Create(FileOf(x, w[1]));
+}
+
+void RunDtb(Exec& x, const std::vector<Word>& words) {
+  if (words.empty() || words[0].quoted) CannotRun(kUsage);
+  const std::string& verb = words[0].text;
+  if (SameName(verb, "attach")) return Attach(x, words);
+  if (SameName(verb, "detach")) return Detach(x, words);
+  if (SameName(verb, "create")) return Create(x, words);
+  CannotRun(kUsage);
+}
+
+void RunUpdate(Exec& x, const std::vector<Word>& words) {
+  if (!words.empty()) CannotRun("update takes no words");
+  x.session().databases().UpdateAll();
+}
+
+}  // namespace
+
+void RegisterDtbRoom(Library& lib) {
+  lib.AddStatement("dtb", RunDtb);
+  lib.AddStatement("update", RunUpdate);
+}
+
+}  // namespace divoze

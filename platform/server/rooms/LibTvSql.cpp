@@ -1,0 +1,143 @@
+// The relational data sources a session connects through ODBC, by data-source name:
+//
+//   TV_SQLCNCT(dsn, dbms, database, user, password)
+//       Long 1: the session holds a connection to the source (a source already connected
+//       stays as it is); Long 0 and the reason in the log when the driver refuses. The
+//       DBMS and database names are kept with the connection. The user and password are never
+//       logged.
+//   TV_SQLDISCNCT(dsn)
+//       Long 1: the connection is closed; Long 0 and a message when the session holds none.
+//   VDL.SQLGETDBMS(dbms)
+//       String: the DBMS name the server uses for a DBMS name an ODBC driver reports (the
+//       name in upper case, blanks trimmed).
+//
+// A session's connections end with the session.
+#include <sql.h>
+#include <sqlext.h>
+
+#include <map>
+#include <memory>
+
+#include "Interpreter.h"
+#include "Lexer.h"
+#include "Rooms.h"
+#include "Session.h"
+#include "Values.h"
+
+namespace divoze {
+
+namespace {
+
+bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+std::string DiagText(SQLSMALLINT type, SQLHANDLE handle) {
+  if (handle == SQL_NULL_HANDLE) return {};
+  SQLCHAR state[6] = {};
+  SQLINTEGER native = 0;
+  SQLCHAR message[1024] = {};
+  SQLSMALLINT length = 0;
+  if (!Succeeded(SQLGetDiagRec(type, handle, 1, state, &native, message, sizeof message, &length))) return {};
+  return std::string(reinterpret_cast<const char*>(message));
+}
+
+SQLCHAR* Chars(std::string& text) { return reinterpret_cast<SQLCHAR*>(text.data()); }
+
+// One open ODBC connection.
+class Source {
+ public:
+  Source() = default;
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+  ~Source() {
+    if (connected_) SQLDisconnect(dbc_);
+    if (dbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    if (env_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env_);
+  }
+
+  // Connects; the driver's reason in *reason on failure.
+  bool Open(std::string dsn, std::string user, std::string password, std::string* reason) {
+    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_))) {
+      env_ = SQL_NULL_HENV;
+      *reason = "the ODBC driver manager could not be started";
+      return false;
+    }
+    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(SQL_OV_ODBC3)), 0);
+    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
+      dbc_ = SQL_NULL_HDBC;
+      *reason = DiagText(SQL_HANDLE_ENV, env_);
+      return false;
+    }
+    SQLRETURN rc = SQLConnect(dbc_, Chars(dsn), static_cast<SQLSMALLINT>(dsn.size()), Chars(user),
+                              static_cast<SQLSMALLINT>(user.size()), Chars(password),
+                              static_cast<SQLSMALLINT>(password.size()));
+    if (!Succeeded(rc)) {
+      *reason = DiagText(SQL_HANDLE_DBC, dbc_);
+      return false;
+    }
+    connected_ = true;
+    return true;
+  }
+
+  std::string dbms;
+  std::string database;
+
+ private:
+  SQLHENV env_ = SQL_NULL_HENV;
+  SQLHDBC dbc_ = SQL_NULL_HDBC;
+  bool connected_ = false;
+};
+
+struct SqlSession {
+  std::map<std::string, std::unique_ptr<Source>> sources;  // by data-source name, exactly
+};
+
+wire::Value Connect(Exec& x, Args& a) {
+  a.Expect(5, 5);
+  const std::string dsn = a.Text(0);
+  auto& sources = x.session().Local<SqlSession>().sources;
+  if (sources.count(dsn)) return wire::Value::Long(1);
+  if (dsn.empty()) {
+    x.Log("ERROR: TV_SQLCNCT needs a data source name");
+    return wire::Value::Long(0);
+  }
+  auto source = std::make_unique<Source>();
+  source->dbms = a.Text(1);
+  source->database = a.Text(2);
+  std::string reason;
+  if (!source->Open(dsn, a.Text(3), a.Text(4), &reason)) {
+    x.Log("ERROR: cannot connect to data source " + dsn + (reason.empty() ? "" : ": " + reason));
+    return wire::Value::Long(0);
+  }
+  sources[dsn] = std::move(source);
+  return wire::Value::Long(1);
+}
+
+wire::Value Disconnect(Exec& x, Args& a) {
+  a.Expect(1, 1);
+  const std::string dsn = a.Text(0);
+  auto& sources = x.session().Local<SqlSession>().sources;
+  if (sources.erase(dsn) == 0) {
+    x.Log("ERROR: no connection to data source " + dsn);
+    return wire::Value::Long(0);
+  }
+  return wire::Value::Long(1);
+}
+
+wire::Value GetDbms(Exec&, Args& a) {
+  a.Expect(1, 1);
+  std::string name = a.Text(0);
+  const auto first = name.find_first_not_of(' ');
+  const auto last = name.find_last_not_of(' ');
+  name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+  return Text(UpperCase(name));
+}
+
+}  // namespace
+
+void RegisterTvSqlRoom(Library& lib) {
+  lib.AddProgram("TV_SQLCNCT", Connect);
+  lib.AddProgram("TV_SQLDISCNCT", Disconnect);
+  lib.AddProgram("VDL.SQLGETDBMS", GetDbms);
+}
+
+}  // namespace divoze

@@ -1,0 +1,19 @@
+#include "Rooms.h"
+
+namespace divoze {
+
+namespace {
+// One line per room.
+constexpr void (*kRooms[])(Library&) = {
+    RegisterCoreRoom, RegisterSystemRoom, RegisterDtbRoom, RegisterVdlRoom, RegisterVbRoom, RegisterTvRoom,
+    RegisterTvSqlRoom,
+};
+}  // namespace
+
+Library BuildLibrary() {
+  Library lib;
+  for (auto* reg : kRooms) reg(lib);
+  return lib;
+}
+
+}  // namespace divoze

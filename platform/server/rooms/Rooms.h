@@ -1,0 +1,18 @@
+#pragma once
+// The libraries of built-in programs ("rooms"), each in its own file pair.
+#include "Library.h"
+
+namespace divoze {
+
+void RegisterCoreRoom(Library& lib);    // exit, sleep
+void RegisterSystemRoom(Library& lib);  // system, sysinfo, sysvar
+void RegisterDtbRoom(Library& lib);     // dtb attach/detach/create, update
+void RegisterVdlRoom(Library& lib);     // VDL.Director, vdl.MaxFetch, vdl.SaveObj
+void RegisterVbRoom(Library& lib);      // vb.Text, vb.GetText
+void RegisterTvRoom(Library& lib);      // TV_SETENV, TV_GETENV, TV_VOZIREVA, TV_LTVSHUTDOWN
+void RegisterTvSqlRoom(Library& lib);   // TV_SQLCNCT, TV_SQLDISCNCT, VDL.SQLGETDBMS (ODBC)
+
+// The server's whole library: every room above.
+Library BuildLibrary();
+
+}  // namespace divoze

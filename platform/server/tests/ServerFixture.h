@@ -1,0 +1,64 @@
+#pragma once
+// A server and one session in this process, with a fresh home directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "Interpreter.h"
+#include "Rooms.h"
+#include "ServerState.h"
+#include "Session.h"
+
+namespace divoze {
+
+class ServerFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { Start("UNIX"); }
+  void TearDown() override {
+    session.reset();
+    state.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+
+  void Start(const std::string& system) {
+    session.reset();
+    state.reset();
+    if (root.empty()) {
+      std::random_device rd;
+      root = std::filesystem::temp_directory_path() / ("divoze-test-" + std::to_string(rd()) + std::to_string(rd()));
+      std::filesystem::create_directories(root / "home");
+    }
+    ServerConfig config;
+    config.system = system;
+    config.home = root / "home";
+    config.programDir = root / "bin";
+    state = std::make_unique<ServerState>(config);
+    session = std::make_unique<Session>(*state);
+  }
+
+  wire::Reply Run(const std::string& text) { return Execute(library, *state, *session, text); }
+  wire::Reply RunIn(Session& s, const std::string& text) { return Execute(library, *state, s, text); }
+
+  std::filesystem::path root;
+  Library library = BuildLibrary();
+  std::unique_ptr<ServerState> state;
+  std::unique_ptr<Session> session;
+};
+
+// The text as a quoted literal: every \ doubled, every ' written \'.
+inline std::string Quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\\' || c == '\'') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out + "'";
+}
+
+inline std::string Director(const std::string& command) { return "Call VDL.Director('LOCAL', " + Quote(command) + ")"; }
+
+}  // namespace divoze
