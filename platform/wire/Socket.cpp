@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <strings.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -87,6 +88,11 @@ bool WriteFrame(int fd, std::string_view payload, std::string* error) {
   std::uint32_t n = static_cast<std::uint32_t>(payload.size());
   for (int i = 0; i < 4; ++i) buf.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
   buf.append(payload);
+  // The copy may hold a password (open and start requests): wipe it whatever happens.
+  struct Wipe {
+    std::string& b;
+    ~Wipe() { ::explicit_bzero(b.data(), b.size()); }
+  } wipe{buf};
   std::size_t sent = 0;
   while (sent < buf.size()) {
     ssize_t rc = ::send(fd, buf.data() + sent, buf.size() - sent, MSG_NOSIGNAL);

@@ -1,0 +1,96 @@
+// The library against the real server program, when it has been built.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "FakeServer.h"
+#include "Mdlink.h"
+#include "StandInRoot.h"
+
+extern char** environ;
+
+using namespace mdlink_test;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class PersonalServer {
+ public:
+  explicit PersonalServer(const std::filesystem::path& program) {
+    std::string path = program.string();
+    std::string nol = "NOL";
+    char* argv[] = {path.data(), nol.data(), nullptr};
+    if (::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+  }
+  ~PersonalServer() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  pid_t pid() const { return pid_; }
+
+  // A session once the server answers (at most 10 seconds).
+  int Open() const {
+    auto until = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < until) {
+      if (int h = MdOpen("", 0, 0, 0)) return h;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+std::filesystem::path Divoze() { return platform::BinDir() / "divoze"; }
+
+}  // namespace
+
+TEST(MdlinkEndToEnd, FetchOneFromThePersonalServer) {
+  if (!std::filesystem::exists(Divoze())) GTEST_SKIP() << "no " << Divoze();
+  TempRoot root;
+  PersonalServer server(Divoze());
+  ASSERT_GT(server.pid(), 0);
+  int h = server.Open();
+  ASSERT_GT(h, 0);
+  int r = MdServerExecute(h, "fetch 1");
+  ASSERT_GT(r, 0);
+  char log[256];
+  EXPECT_EQ(MdResponseLog(r, log, sizeof log), MD_OK);
+  EXPECT_EQ(MdResponseOutcome(r), 0);
+  ASSERT_EQ(MdResponseNumData(r), 1);
+  int d = MdResponseData(r, 1);
+  ASSERT_GT(d, 0);
+  ASSERT_EQ(MdDataFieldHasValue(d, 1), 1);
+  int type = MdDataFieldTypeCurrent(d, 1);
+  double value = type == 4 ? MdDataFieldLong(d, 1) : type == 6 ? MdDataFieldDouble(d, 1) : -1;
+  EXPECT_EQ(value, 1.0) << "type " << type;
+  MdFree(r);
+  MdClose(h);
+}
+
+TEST(MdlinkEndToEnd, ServerKilledMidCommandEndsTheCall) {
+  if (!std::filesystem::exists(Divoze())) GTEST_SKIP() << "no " << Divoze();
+  TempRoot root;
+  PersonalServer server(Divoze());
+  int h = server.Open();
+  ASSERT_GT(h, 0);
+  std::thread killer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(server.pid(), SIGKILL);
+  });
+  auto start = Clock::now();
+  int r = MdServerExecute(h, "sleep 10000");
+  auto spent = Clock::now() - start;
+  killer.join();
+  EXPECT_EQ(r, 0);
+  EXPECT_LT(spent, std::chrono::seconds(2));
+  MdClose(h);
+}
