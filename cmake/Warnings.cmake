@@ -3,7 +3,9 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor
                     -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
                     -Wformat=2 -Wimplicit-fallthrough)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-Wshadow=local)
+  # GCC 12 reports false -Wrestrict and -Wmaybe-uninitialized positives inside libstdc++
+  # string code at -O2 and above.
+  add_compile_options(-Wshadow=local -Wno-restrict -Wno-maybe-uninitialized)
 else()
   add_compile_options(-Wshadow-uncaptured-local)
 endif()

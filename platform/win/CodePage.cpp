@@ -1,0 +1,86 @@
+#include "CodePage.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <strings.h>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kWide = "UTF-32LE";  // the intermediate form: 4 bytes a character
+
+std::string EnvOr(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : std::string(fallback);
+}
+
+class Iconv {
+ public:
+  Iconv(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  ~Iconv() {
+    if (ok()) iconv_close(cd_);
+  }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+// Runs one conversion over the whole input. A sequence the converter refuses (invalid in the
+// source, or without a counterpart in the target) is replaced by `replacement` and `skip`
+// input bytes are passed over; an incomplete sequence at the end is replaced likewise.
+std::string Run(iconv_t cd, std::string_view in, std::string_view replacement, std::size_t skip) {
+  std::string out;
+  out.reserve(in.size() + 16);
+  char chunk[4096];
+  // iconv takes a non-const input pointer but never writes through it.
+  char* src = const_cast<char*>(in.data());
+  std::size_t left = in.size();
+  while (left > 0) {
+    char* dst = chunk;
+    std::size_t room = sizeof chunk;
+    std::size_t rc = iconv(cd, &src, &left, &dst, &room);
+    int err = errno;
+    out.append(chunk, static_cast<std::size_t>(dst - chunk));
+    if (rc != static_cast<std::size_t>(-1) || err == E2BIG) continue;
+    out.append(replacement);
+    std::size_t n = err == EINVAL ? left : std::min(skip, left);
+    src += n;
+    left -= n;
+  }
+  char* dst = chunk;
+  std::size_t room = sizeof chunk;
+  iconv(cd, nullptr, nullptr, &dst, &room);  // the closing shift sequence, if any
+  out.append(chunk, static_cast<std::size_t>(dst - chunk));
+  return out;
+}
+
+}  // namespace
+
+std::string AnsiCodePage() { return EnvOr("TOLVAR_ANSI_CODEPAGE", "UTF-8"); }
+std::string OemCodePage() { return EnvOr("TOLVAR_OEM_CODEPAGE", "CP850"); }
+
+std::string ConvertCodePage(std::string_view text, const std::string& from, const std::string& to) {
+  if (text.empty() || strcasecmp(from.c_str(), to.c_str()) == 0) return std::string(text);
+  // Through UTF-32 so that a refused character is always exactly one '?'.
+  Iconv decode(kWide, from);
+  Iconv encode(to, kWide);
+  if (!decode.ok() || !encode.ok()) return std::string(text);
+  static constexpr char kWideQuestion[4] = {'?', 0, 0, 0};
+  std::string wide = Run(decode.get(), text, std::string_view(kWideQuestion, 4), 1);
+  return Run(encode.get(), wide, "?", 4);
+}
+
+std::string AnsiToOem(std::string_view text) { return ConvertCodePage(text, AnsiCodePage(), OemCodePage()); }
+std::string OemToAnsi(std::string_view text) { return ConvertCodePage(text, OemCodePage(), AnsiCodePage()); }
+std::string Utf8ToAnsi(std::string_view text) { return ConvertCodePage(text, "UTF-8", AnsiCodePage()); }
+std::string AnsiToUtf8(std::string_view text) { return ConvertCodePage(text, AnsiCodePage(), "UTF-8"); }
+
+}  // namespace platform

@@ -1,0 +1,250 @@
+#include "ReplyCursor.h"
+
+#include <QByteArray>
+#include <algorithm>
+
+#include "IMdlink.h"
+#include "ResStrings.h"
+#include "SessionState.h"
+#include "TextLimits.h"
+#include "UserInteraction.h"
+
+namespace {
+
+constexpr int kNameBufferLength = 1024;
+constexpr int kIdBufferLength = 9;
+constexpr int kIdLength = 8;
+
+void Say(int id, MsgIcon icon = MsgIcon::None) { ShowMessage(GetResString(id), QString(), icon); }
+
+bool AllNul(const QByteArray& buffer) {
+  for (char c : buffer) {
+    if (c != '\0') return false;
+  }
+  return true;
+}
+
+// The text of a name buffer filled by the interface: "" for a buffer of NULs only,
+// otherwise cut at its NUL and right-trimmed. Names pass without code-page conversion.
+QString NameText(QByteArray buffer) {
+  if (AllNul(buffer)) return QString();
+  CutAtNul(buffer);
+  return FromAnsi(buffer);
+}
+
+// A value text of the interface: OEM unless the server passes texts unconverted.
+QString ValueText(QByteArray bytes) {
+  if (g_Session.iServerVersion != 1) OemToAnsi(bytes);
+  return FromAnsi(bytes);
+}
+
+QString RightTrimmed(QString text) {
+  qsizetype n = text.size();
+  while (n > 0 && text[n - 1] == QLatin1Char(' ')) --n;
+  text.truncate(n);
+  return text;
+}
+
+QByteArray UpToNul(const QByteArray& buffer) {
+  qsizetype nul = buffer.indexOf('\0');
+  return nul >= 0 ? buffer.left(nul) : buffer;
+}
+
+// Reads a name (edge name or edge value) into a fresh buffer of the usual size, again into
+// a larger one when the text filled it. Returns the interface's last code.
+template <typename Read>
+int ReadName(QByteArray& buffer, Read read) {
+  buffer.fill('\0', kNameBufferLength);
+  int rc = read(buffer.data(), static_cast<int>(buffer.size()));
+  while (rc == 4 && session::FilledBuffer(buffer) && buffer.size() < session::kMaxTextBuffer) {
+    buffer.fill('\0', std::min<qsizetype>(buffer.size() * 2, session::kMaxTextBuffer));
+    rc = read(buffer.data(), static_cast<int>(buffer.size()));
+  }
+  return rc;
+}
+
+// Reads the String field into g_Exec.strStringBuffer; a text longer than the buffer is read
+// again into a larger one, so it arrives whole. Returns the interface's last code.
+int ReadStringField() {
+  QByteArray& buffer = g_Exec.strStringBuffer;
+  if (buffer.size() < session::kStringBufferLength) buffer.resize(session::kStringBufferLength, '\0');
+  IMdlink& md = Mdlink();
+  int rc = md.MdDataFieldString(g_Session.hData, g_Session.lField, buffer.data(), static_cast<int>(buffer.size()));
+  while (rc == 4 && session::FilledBuffer(buffer) && buffer.size() < session::kMaxTextBuffer) {
+    buffer.resize(std::min<qsizetype>(buffer.size() * 2, session::kMaxTextBuffer), '\0');
+    rc = md.MdDataFieldString(g_Session.hData, g_Session.lField, buffer.data(), static_cast<int>(buffer.size()));
+  }
+  return rc;
+}
+
+}  // namespace
+
+bool SelectDataBlock(int block) {
+  g_bCursorValid = false;
+  ResetCursorState();
+  if (block > g_Session.iDataBlocks) return false;
+  IMdlink& md = Mdlink();
+  int d = md.MdResponseData(g_Session.hResponse, block);
+  if (d == 0) return true;
+  g_Session.hData = d;
+  g_Session.iDataBlock = block;
+
+  bool ok = true;
+  int edges = md.MdDataNumEdges(g_Session.hData);
+  if (edges == -1) {
+    Say(7805);
+    ok = false;
+  } else {
+    g_Session.iEdges = edges;
+    if (edges > 0) ok = SelectEdge(1);
+  }
+  if (ok) {
+    int fields = md.MdDataNumFields(g_Session.hData);
+    if (fields == -1) {
+      Say(7806);
+      ok = false;
+    } else {
+      g_Session.iFields = fields;
+      // The cursor is not valid yet: this reads only the declared type.
+      if (fields > 0) ok = SelectField(1);
+    }
+  }
+  if (ok && g_Session.iFields > 0) ok = MoveToRow(1);
+  if (ok) {
+    g_bCursorValid = true;
+    ok = ReadFieldValue();
+  }
+  return ok;
+}
+
+bool SelectEdge(int edge) {
+  ResetEdgeState();
+  if (edge > g_Session.iEdges) return false;
+  g_Session.lEdge = edge;
+  QByteArray name;
+  IMdlink& md = Mdlink();
+  int rc = ReadName(name, [&](char* buffer, int length) {
+    return md.MdDataEdgeName(g_Session.hData, g_Session.lEdge, buffer, length);
+  });
+  if (rc != 0) return false;
+  g_Session.strEdgeName = NameText(name);
+  int values = md.MdDataEdgeNumValues(g_Session.hData, g_Session.lEdge);
+  if (values == -1) {
+    Say(7807);
+    return false;
+  }
+  g_Session.lEdgeValues = values;
+  if (values > 0) return ReadEdgeValue(1);
+  return true;
+}
+
+bool ReadEdgeValue(int32_t valueNumber) {
+  if (valueNumber > g_Session.lEdgeValues) {
+    Say(7808);
+    return false;
+  }
+  g_Session.lEdgeValue = valueNumber;
+  QByteArray text;
+  int rc = ReadName(text, [&](char* buffer, int length) {
+    return Mdlink().MdDataEdgeValue(g_Session.hData, valueNumber, buffer, length);
+  });
+  if (rc == 1) return true;  // answered without a text: strEdgeValue keeps its text
+  if (rc != 0) return false;
+  g_Session.strEdgeValue = NameText(text);
+  return true;
+}
+
+bool MoveToRow(int row) {
+  IMdlink& md = Mdlink();
+  int next;
+  if (row >= g_Session.iRow && g_Session.iRow != 0) {
+    next = g_Session.iRow + 1;
+  } else {
+    if (md.MdDataReset(g_Session.hData, 0) == 1) {
+      Say(7810);
+      return false;
+    }
+    g_Session.iRow = 1;
+    next = 2;
+  }
+  for (; next <= row; ++next) {
+    int rc = md.MdDataNext(g_Session.hData, 0);
+    if (rc == 0) {
+      g_Session.iRow = next;
+      continue;
+    }
+    if (rc == 1) {
+      Say(7811);
+    } else if (rc == 6) {
+      Say(7812);
+    }
+    return false;
+  }
+  if (!ReadEdgeValue(g_Session.lEdgeValue)) return false;
+  g_Session.iRow = row;
+  return ReadFieldValue();
+}
+
+bool SelectField(int32_t field) {
+  if (field > g_Session.iFields) {
+    Say(7809);
+    return false;
+  }
+  g_Session.lField = field;
+  ReadFieldValue();
+  g_Session.iFieldTypeAny = Mdlink().MdDataFieldTypeAny(g_Session.hData, g_Session.lField);
+  NormalizeFieldType(g_Session.iFieldTypeAny);
+  return true;
+}
+
+bool ReadFieldValue() {
+  if (!g_bCursorValid) return true;
+  ResetCurrentValue();
+  IMdlink& md = Mdlink();
+  const int h = g_Session.hData;
+  const int f = g_Session.lField;
+
+  bool good = true;
+  g_Session.iFieldLength = md.MdDataFieldLengthCurrent(h, f);
+  if (g_Session.iFieldLength == -1) good = false;
+  // The type is asked whatever the length said, so no earlier value's type is kept.
+  g_Session.iValueType = md.MdDataFieldTypeCurrent(h, f);
+  if (g_Session.iValueType == -1) good = false;
+  if (!good && md.MdDataNumFields(h) == g_Session.iFields) good = true;
+
+  if (good && md.MdDataFieldHasValue(h, f) == 0) {
+    g_Session.bNA = true;
+  } else if (good) {
+    switch (g_Session.iValueType) {
+      case 0: g_Session.bValue = md.MdDataFieldBoolean(h, f); break;
+      case 1: g_Session.lValue = md.MdDataFieldDate(h, f); break;
+      case 2: {
+        QByteArray& id = g_Exec.strIdBuffer;
+        id.fill('\0', kIdBufferLength);
+        if (md.MdDataFieldID(h, f, id.data(), kIdBufferLength) != 0) break;
+        if (id[0] == '\0') {
+          g_Session.strValue.clear();
+          break;
+        }
+        g_Session.strValue = RightTrimmed(ValueText(UpToNul(id)).left(kIdLength));
+        break;
+      }
+      case 4: g_Session.lValue = md.MdDataFieldLong(h, f); break;
+      case 5: g_Session.sngValue = md.MdDataFieldSingle(h, f); break;
+      case 6: g_Session.dblValue = md.MdDataFieldDouble(h, f); break;
+      case 7: {
+        int rc = ReadStringField();
+        if (rc == 4) {
+          Say(7801, MsgIcon::Information);
+        } else if (rc != 0) {
+          break;
+        }
+        g_Session.strValue = RightTrimmed(ValueText(UpToNul(g_Exec.strStringBuffer)));
+        break;
+      }
+      default: break;
+    }
+  }
+  NormalizeFieldType(g_Session.iValueType);
+  return true;
+}
