@@ -9,7 +9,9 @@ namespace divoze {
 const char* const kUsage =
     "usage: divoze NOL [--system NAME] [--home DIR]\n"
     "       divoze --listen [HOST:]PORT [--system NAME] [--home DIR]\n"
-    "       divoze --make-db PATH\n";
+    "       divoze --make-db PATH\n"
+    "       divoze --users FILE --add-user NAME   (the password on standard input)\n"
+    "       (--users FILE with --listen lets in only the users of that file)\n";
 
 namespace {
 
@@ -33,7 +35,7 @@ bool ParseListen(const std::string& text, Options& o) {
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
   Options o;
-  bool personal = false, network = false, makeDb = false;
+  bool personal = false, network = false, makeDb = false, addUser = false;
   auto fail = [&](const std::string& why) -> std::optional<Options> {
     if (error) *error = why;
     return std::nullopt;
@@ -60,12 +62,27 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!v || v->empty()) return fail("--make-db takes a file path");
       o.makeDb = *v;
       makeDb = true;
+    } else if (a == "--users") {
+      const std::string* v = value();
+      if (!v || v->empty()) return fail("--users takes a file path");
+      o.users = *v;
+    } else if (a == "--add-user") {
+      const std::string* v = value();
+      if (!v || v->empty()) return fail("--add-user takes a user name");
+      o.addUser = *v;
+      addUser = true;
     } else {
       return fail("unknown argument " + a);
     }
   }
-  if (personal + network + makeDb != 1) return fail("give exactly one of NOL, --listen and --make-db");
-  o.mode = personal ? Options::Mode::Personal : network ? Options::Mode::Network : Options::Mode::MakeDb;
+  if (personal + network + makeDb + addUser != 1)
+    return fail("give exactly one of NOL, --listen, --make-db and --add-user");
+  if (addUser && !o.users) return fail("--add-user needs --users FILE");
+  if (personal && o.users) return fail("the personal server takes no --users");
+  o.mode = personal ? Options::Mode::Personal
+           : network ? Options::Mode::Network
+           : makeDb  ? Options::Mode::MakeDb
+                     : Options::Mode::AddUser;
   return o;
 }
 

@@ -3,6 +3,8 @@
 //   divoze NOL [--system NAME] [--home DIR]           the personal server
 //   divoze --listen [HOST:]PORT [--system NAME] [--home DIR]   a network server (TCP)
 //   divoze --make-db PATH                             make an empty database file, then end
+//   divoze --users FILE --add-user NAME               add a login (password on standard input), then end
+// A network server started with --users FILE lets in only the users of that file.
 // The system name may also come from TOLVAR_SERVER_SYSTEM; the option wins.
 #include <filesystem>
 #include <optional>
@@ -12,13 +14,15 @@
 namespace divoze {
 
 struct Options {
-  enum class Mode { Personal, Network, MakeDb };
+  enum class Mode { Personal, Network, MakeDb, AddUser };
   Mode mode = Mode::Personal;
   std::string host = "127.0.0.1";
   int port = 0;
   std::optional<std::string> system;
   std::optional<std::filesystem::path> home;
   std::filesystem::path makeDb;
+  std::optional<std::filesystem::path> users;  // the users file of the logins
+  std::string addUser;
 };
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);

@@ -11,6 +11,7 @@
 
 #include "Database.h"
 #include "Lexer.h"
+#include "Logins.h"
 #include "Options.h"
 #include "Server.h"
 #include "StandInRoot.h"
@@ -57,13 +58,12 @@ bool WriteWhole(const fs::path& file, const std::string& text) {
   return !ec;
 }
 
-int Serve(const ServerConfig& config, int listenFd) {
+int Serve(const ServerConfig& config, int listenFd, OpenPolicy& policy) {
   std::error_code ec;
   fs::create_directories(config.home, ec);
   if (ec) return Fail("cannot make the home directory " + config.home.string() + ": " + ec.message());
   Library library = BuildLibrary();
   ServerState state(config);
-  AcceptEveryOpen policy;
   Serve(listenFd, library, state, policy);
   return 0;
 }
@@ -95,7 +95,8 @@ int RunPersonal(const Options& o) {
   if (!WriteWhole(pidFile, std::to_string(::getpid()) + "\n")) {
     rc = Fail("cannot write " + pidFile.string());
   } else {
-    rc = Serve(config, fd);
+    AcceptEveryOpen policy;
+    rc = Serve(config, fd, policy);
   }
   ::close(fd);
   fs::remove(socket, ec);
@@ -109,9 +110,14 @@ int RunNetwork(const Options& o) {
   std::string error;
   int fd = wire::ListenTcp(o.host, o.port, &error);
   if (fd < 0) return Fail("cannot listen on " + o.host + ":" + std::to_string(o.port) + ": " + error);
-  std::printf("listening on %d\n", wire::BoundPort(fd));
+  const int port = wire::BoundPort(fd);
+  std::printf("listening on %d\n", port);
   std::fflush(stdout);
-  int rc = Serve(config, fd);
+  // A start answers this server's own address: a client opens it under that id.
+  const std::string host = (o.host.empty() || o.host == "0.0.0.0") ? std::string("127.0.0.1") : o.host;
+  LoginPolicy policy(o.users ? std::optional<fs::path>(fs::absolute(*o.users)) : std::nullopt,
+                     host + ":" + std::to_string(port));
+  int rc = Serve(config, fd, policy);
   ::close(fd);
   return rc;
 }
@@ -123,6 +129,17 @@ int MakeDb(const Options& o) {
     return Fail(e.what());
   }
   return 0;
+}
+
+int AddUserFromInput(const Options& o) {
+  std::string password;
+  std::getline(std::cin, password);
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  std::string error;
+  bool ok = AddUser(*o.users, o.addUser, password, &error);
+  volatile char* p = password.data();
+  for (std::size_t i = 0; i < password.size(); ++i) p[i] = '\0';
+  return ok ? 0 : Fail(error);
 }
 
 }  // namespace
@@ -139,6 +156,7 @@ int RunDivoze(const std::vector<std::string>& args) {
     case Options::Mode::Personal: return RunPersonal(*o);
     case Options::Mode::Network: return RunNetwork(*o);
     case Options::Mode::MakeDb: return MakeDb(*o);
+    case Options::Mode::AddUser: return AddUserFromInput(*o);
   }
   return kExitFailed;
 }

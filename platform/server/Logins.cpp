@@ -1,0 +1,163 @@
+#include "Logins.h"
+
+#include <crypt.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace divoze {
+
+namespace {
+
+constexpr auto kTicketLifetime = std::chrono::seconds(60);
+
+// Compares without stopping at the first difference.
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+struct CryptScratch {
+  CryptScratch() : data(std::make_unique<crypt_data>()) { std::memset(data.get(), 0, sizeof(crypt_data)); }
+  ~CryptScratch() {
+    volatile unsigned char* p = reinterpret_cast<volatile unsigned char*>(data.get());
+    for (std::size_t i = 0; i < sizeof(crypt_data); ++i) p[i] = 0;
+  }
+  CryptScratch(const CryptScratch&) = delete;
+  CryptScratch& operator=(const CryptScratch&) = delete;
+  std::unique_ptr<crypt_data> data;
+};
+
+// name -> hash of every well-formed line.
+std::map<std::string, std::string> ReadUsers(const fs::path& file) {
+  std::map<std::string, std::string> users;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto colon = line.find(':');
+    if (colon == 0 || colon == std::string::npos) continue;
+    users.emplace(line.substr(0, colon), line.substr(colon + 1));
+  }
+  return users;
+}
+
+std::string RandomTicket() {
+  unsigned char bytes[16];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n <= 0) return std::string();
+    got += static_cast<std::size_t>(n);
+  }
+  static const char* hex = "0123456789abcdef";
+  std::string t;
+  for (unsigned char b : bytes) {
+    t += hex[b >> 4];
+    t += hex[b & 15];
+  }
+  return t;
+}
+
+}  // namespace
+
+std::string HashPassword(const std::string& password) {
+  char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+  if (!crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting)) return std::string();
+  CryptScratch scratch;
+  const char* hash = crypt_rn(password.c_str(), setting, scratch.data.get(), sizeof(crypt_data));
+  if (!hash || hash[0] == '*') return std::string();
+  return hash;
+}
+
+bool VerifyPassword(const std::string& password, const std::string& hash) {
+  if (hash.empty() || hash[0] != '$') return false;
+  CryptScratch scratch;
+  const char* again = crypt_rn(password.c_str(), hash.c_str(), scratch.data.get(), sizeof(crypt_data));
+  return again && again[0] != '*' && SameText(again, hash);
+}
+
+bool AddUser(const fs::path& usersFile, const std::string& name, const std::string& password, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (name.empty() || name.find_first_of(":\r\n") != std::string::npos)
+    return fail("a user name must not be empty or hold ':' or a line break");
+  if (password.empty()) return fail("the password must not be empty");
+  std::string hash = HashPassword(password);
+  if (hash.empty()) return fail("no password hash could be made");
+
+  std::map<std::string, std::string> users = ReadUsers(usersFile);
+  users[name] = hash;
+  std::ostringstream text;
+  for (const auto& [user, userHash] : users) text << user << ':' << userHash << '\n';
+
+  fs::path tmp = usersFile;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << text.str();
+    if (!out.flush()) return fail("cannot write " + tmp.string());
+  }
+  ::chmod(tmp.c_str(), S_IRUSR | S_IWUSR);
+  std::error_code ec;
+  fs::rename(tmp, usersFile, ec);
+  if (ec) return fail("cannot write " + usersFile.string() + ": " + ec.message());
+  return true;
+}
+
+bool CheckUser(const fs::path& usersFile, const std::string& name, const std::string& password) {
+  if (name.empty()) return false;
+  std::map<std::string, std::string> users = ReadUsers(usersFile);
+  auto it = users.find(name);
+  return it != users.end() && VerifyPassword(password, it->second);
+}
+
+LoginPolicy::LoginPolicy(std::optional<fs::path> usersFile, std::string serverId)
+    : usersFile_(std::move(usersFile)), serverId_(std::move(serverId)) {}
+
+bool LoginPolicy::Authorised(const OpenRequest& request) const {
+  return !usersFile_ || CheckUser(*usersFile_, request.user, request.password);
+}
+
+bool LoginPolicy::TakeTicket(const std::string& ticket) {
+  if (ticket.empty()) return false;
+  std::lock_guard lock(mutex_);
+  auto now = std::chrono::steady_clock::now();
+  for (auto it = tickets_.begin(); it != tickets_.end();) it = it->second < now ? tickets_.erase(it) : std::next(it);
+  auto it = tickets_.find(ticket);
+  if (it == tickets_.end()) return false;
+  tickets_.erase(it);
+  return true;
+}
+
+std::int32_t LoginPolicy::Check(const OpenRequest& request) {
+  if (TakeTicket(request.ticket)) return 0;
+  return Authorised(request) ? 0 : kCodeLoginRequired;
+}
+
+std::int32_t LoginPolicy::Start(const OpenRequest& request, std::string& serverId, std::string& ticket) {
+  if (!Authorised(request)) return kCodeLoginRequired;
+  std::string t = RandomTicket();
+  if (t.empty()) return kCodeFailed;
+  {
+    std::lock_guard lock(mutex_);
+    tickets_[t] = std::chrono::steady_clock::now() + kTicketLifetime;
+  }
+  serverId = serverId_;
+  ticket = std::move(t);
+  return 0;
+}
+
+}  // namespace divoze
