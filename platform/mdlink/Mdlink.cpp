@@ -180,6 +180,7 @@ void MdTaskDestroy(void) {
       });
       S().handles.Clear();
       S().identity.Forget();
+      S().startTickets.clear();
       S().lastError = 0;
     }
     for (auto& s : sessions) CloseSessionObj(s);

@@ -53,9 +53,14 @@ class Database {
   // Makes or replaces a program-like object with the text given.
   void SaveProgram(std::string_view object, std::string_view type, const std::vector<std::string>& lines);
 
+  // For rooms that keep more in a database than objects and program texts (their own
+  // tables beside these): the file's SQLite connection, and the start of the write
+  // transaction that Commit makes lasting (refused for a read-only database).
+  sqlite3* Handle() const { return db_; }
+  void BeginWrite();
+
  private:
   Database(sqlite3* db, std::filesystem::path file, bool readOnly);
-  void BeginWrite();
   void Exec(const char* sql);
 
   sqlite3* db_;
