@@ -8,16 +8,17 @@ bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 export TOLVAR_ROOT="${TOLVAR_ROOT:-$HOME/.local/share/tolvar}"
-mkdir -p "$TOLVAR_ROOT"
-if [ -x build/bin/zadmin ]; then
-  exec build/bin/zadmin "$@"
-fi
-# Until the administrator's window is built: start the personal server and report it.
-build/bin/divoze NOL &
-pid=$!
-for _ in $(seq 1 50); do
-  [ -S "$TOLVAR_ROOT/run/divoze.sock" ] && break
-  sleep 0.1
-done
-echo "personal server ready (pid $pid) on $TOLVAR_ROOT/run/divoze.sock"
-wait "$pid"
+BIN=build/bin
+
+# First start: one connection description for the personal server, and a ZADMIN.INI that makes
+# it the default connection, made silently at start-up (the personal server starts on demand).
+conn="$TOLVAR_ROOT/connections"
+mkdir -p "$TOLVAR_ROOT/products/kvr317" "$conn"
+[ -f "$TOLVAR_ROOT/products/kvr317/ZCONNECT.INI" ] ||
+  printf '[General]\r\nConnectionPath=%s\r\n' "$conn" > "$TOLVAR_ROOT/products/kvr317/ZCONNECT.INI"
+[ -f "$conn/Personal.zcf" ] ||
+  printf '[Tolvar]\r\nServerDescription=Personal Tolvar\r\nConnectionType=0\r\nServerType=0\r\nServerLogin=0\r\nServerVersion=0\r\n' > "$conn/Personal.zcf"
+[ -f "$BIN/ZADMIN.INI" ] ||
+  printf '[Tolvar]\r\nServerPrompt=0\r\nServerDefault=Personal\r\nTolvarPath=%s\r\n' "$(cd "$BIN" && pwd)" > "$BIN/ZADMIN.INI"
+
+exec "$BIN/zadmin" "$@"

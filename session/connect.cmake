@@ -20,7 +20,8 @@ target_link_libraries(tolvar_session_connect
 # Connection files and the registry identity.
 tolvar_add_gtest(connect_descriptions_test
   SOURCES ${_connect_dir}/tests/ConnectionFilesTest.cpp ${_connect_dir}/tests/ConnectTestSupport.cpp
-  LIBS tolvar_session_connect tolvar_pds tolvar_win_profile tolvar_win_registry tolvar_platform_common)
+  LIBS tolvar_session_connect tolvar_session_startup tolvar_pds tolvar_win_profile tolvar_win_registry
+       tolvar_platform_common)
 
 # Connecting through the real client interface to a real server (skipped while either is
 # missing from the build's bin directory).

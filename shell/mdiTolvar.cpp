@@ -102,6 +102,12 @@ mdiTolvar::mdiTolvar() {
   move(TwipsToPixels(528), TwipsToPixels(2016));
   SetStatusLabel(lblMsg);
   SetMainWindow(this);
+  if (Created()) Created()(*this);
+}
+
+std::function<void(mdiTolvar&)>& mdiTolvar::Created() {
+  static std::function<void(mdiTolvar&)> hook;
+  return hook;
 }
 
 mdiTolvar::~mdiTolvar() {

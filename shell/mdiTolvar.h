@@ -37,6 +37,9 @@ class mdiTolvar : public QMainWindow {
   std::function<void(const QString& name, int index)> MenuCommand;
   // A menu of the bar is about to open.
   std::function<void(const QString& name)> MenuOpening;
+  // Runs at the end of every construction of the window (the program wires its menu
+  // commands there).
+  static std::function<void(mdiTolvar&)>& Created();
 
   // The toolbar.
   void cmdTool_Click(int index);

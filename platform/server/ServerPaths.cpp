@@ -1,33 +1,89 @@
 #include "ServerPaths.h"
 
 #include <cctype>
+#include <optional>
 
 #include "CommandError.h"
 #include "ServerState.h"
+#include "StandInRoot.h"
 
 namespace divoze {
 
-std::filesystem::path LocalPath(const ServerState& server, const std::filesystem::path& dir, std::string_view text) {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The directory of a drive other than C:, when it exists.
+std::optional<fs::path> DriveDir(char letter) {
+  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  fs::path dir = platform::StandInRoot() / "drives" / std::string(1, lower);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return std::nullopt;
+  return fs::absolute(dir, ec).lexically_normal();
+}
+
+// Whether path lies in dir (or is dir); rest is what follows it.
+bool Within(const fs::path& path, const fs::path& dir, fs::path& rest) {
+  auto p = path.begin();
+  for (auto d = dir.begin(); d != dir.end(); ++d, ++p) {
+    if (d->empty()) continue;  // the empty name a trailing separator leaves
+    if (p == path.end() || *p != *d) return false;
+  }
+  rest.clear();
+  for (; p != path.end(); ++p)
+    if (!p->empty()) rest /= *p;
+  return true;
+}
+
+}  // namespace
+
+fs::path LocalPath(const ServerState& server, const fs::path& dir, std::string_view text) {
   std::string p(text);
   if (server.DriveSystem()) {
     for (char& c : p)
       if (c == '\\') c = '/';
     if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
-      if (std::toupper(static_cast<unsigned char>(p[0])) != 'C') Refuse("there is no drive " + p.substr(0, 2));
-      p = p.substr(2);
-      if (p.empty() || p[0] != '/') p.insert(p.begin(), '/');
+      const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(p[0])));
+      std::string rest = p.substr(2);
+      while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
+      if (letter != 'C') {
+        std::optional<fs::path> root = DriveDir(letter);
+        if (!root) Refuse("there is no drive " + std::string(1, letter) + ":");
+        return (*root / rest).lexically_normal();
+      }
+      p = "/" + rest;
     }
   }
-  std::filesystem::path path(p);
+  fs::path path(p);
   return path.is_absolute() ? path.lexically_normal() : (dir / path).lexically_normal();
 }
 
-std::string ClientPath(const ServerState& server, const std::filesystem::path& local) {
-  std::string s = local.string();
-  if (!server.DriveSystem()) return s;
+std::string ClientPath(const ServerState& server, const fs::path& local) {
+  if (!server.DriveSystem()) return local.string();
+  char letter = 'C';
+  fs::path rest = local.relative_path();
+  for (const Drive& d : Drives(server)) {
+    fs::path inside;
+    if (d.letter != 'C' && Within(local.lexically_normal(), d.dir, inside)) {
+      letter = d.letter;
+      rest = inside;
+      break;
+    }
+  }
+  std::string s = rest.string();
   for (char& c : s)
     if (c == '/') c = '\\';
-  return "C:" + s;
+  while (!s.empty() && s.back() == '\\') s.pop_back();
+  return std::string(1, letter) + ":\\" + s;
+}
+
+std::vector<Drive> Drives(const ServerState& server) {
+  std::vector<Drive> out;
+  if (!server.DriveSystem()) return out;
+  out.push_back(Drive{'C', fs::path("/")});
+  for (char letter = 'D'; letter <= 'Z'; ++letter)
+    if (std::optional<fs::path> dir = DriveDir(letter)) out.push_back(Drive{letter, *dir});
+  return out;
 }
 
 }  // namespace divoze

@@ -397,6 +397,20 @@ TEST_F(connect_Server, NetworkServersThatCannotBeReached) {
   }
 }
 
+TEST_F(connect_Server, NetworkServerWithoutTvadminShowsItsLogAndClosesTheSession) {
+  ASSERT_TRUE(StartNetworkServer());
+  WriteZadmin("TolvarServerAnalyzerPath", root_->Path("no such dir"));
+  g_Session.iServerVersion = 1;
+  EXPECT_FALSE(Connect(kNetworkServer, server_.Address(), false));
+  ASSERT_EQ(ui_.messages.size(), 2);
+  EXPECT_FALSE(ui_.messages[0].text.isEmpty());  // the server's own words
+  EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(ui_.messages[1].text, GetResString(7407));
+  EXPECT_EQ(recorder_->executed.value(1), "dtb attach '" + root_->Path("no such dir") + "/TVADMIN.DB' ro");
+  EXPECT_EQ(g_Session.hSession, 0);
+  EXPECT_FALSE(g_bTvadminAttached);
+}
+
 TEST(connect_CommandTexts, AttachAndChooserDirectories) {
   EXPECT_EQ(AttachTvadminCommand("C:\\P\\T"), "dtb attach C:/P/T/TVADMIN.DB ro");
   EXPECT_EQ(AttachTvadminCommand("/srv/olap"), "dtb attach /srv/olap/TVADMIN.DB ro");
@@ -409,6 +423,16 @@ TEST(connect_CommandTexts, AttachAndChooserDirectories) {
   EXPECT_EQ(ChooserDirectoryFromPathList(""), "c:\\");
   EXPECT_EQ(ChooserDirectoryFromHome(""), "/");
   EXPECT_EQ(ChooserDirectoryFromHome("/home/u"), "/home/u");
+}
+
+TEST(connect_CommandTexts, PageSizeIsAlwaysAboveZero) {
+  const std::pair<QVariant, int> cases[] = {
+      {QVariant(), kDefaultMaxFetch}, {QVariant(0), kDefaultMaxFetch},       {QVariant(-5), kDefaultMaxFetch},
+      {QVariant(40000), kDefaultMaxFetch}, {QVariant(50), 50},               {QVariant(12.6), 13},
+      {QVariant(QStringLiteral(" 30")), 30}, {QVariant(QStringLiteral("x")), kDefaultMaxFetch},
+      {QVariant(static_cast<short>(1)), 1},  {QVariant(32767), 32767},
+  };
+  for (const auto& [answer, size] : cases) EXPECT_EQ(MaxFetchFrom(answer), size) << answer.toString().toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,20 +162,33 @@ bool AddServerUser(const QString& usersFile, const QString& user, const QString&
                        password.toUtf8() + '\n');
 }
 
+namespace {
+
+// Starts the server program as a child that ends when the test process ends, even when the
+// test is killed; stdoutFd (or /dev/null when -1) becomes its standard output.
+pid_t SpawnChild(const std::vector<std::string>& args, int stdoutFd) {
+  std::vector<std::string> store = args;
+  std::vector<char*> argv;
+  for (auto& a : store) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t parent = ::getpid();
+  pid_t pid = ::fork();
+  if (pid != 0) return pid < 0 ? 0 : pid;
+  // The child: only calls that are safe after fork.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);
+  int out = stdoutFd >= 0 ? stdoutFd : ::open("/dev/null", O_WRONLY);
+  if (out >= 0) ::dup2(out, 1);
+  ::execve(argv[0], argv.data(), environ);
+  ::_exit(127);
+}
+
+}  // namespace
+
 bool ServerProcess::StartPersonal() {
   Stop();
-  std::string program = BinPath(QStringLiteral("divoze")).toStdString();
-  char arg1[] = "NOL";
-  std::vector<char*> argv{program.data(), arg1, nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    pid_ = 0;
-    return false;
-  }
+  pid_ = SpawnChild({BinPath(QStringLiteral("divoze")).toStdString(), "NOL"}, -1);
+  if (pid_ == 0) return false;
   auto deadline = std::chrono::steady_clock::now() + 10s;
   while (std::chrono::steady_clock::now() < deadline) {
     if (pds::PersonalServerAnswers(200)) return true;
@@ -187,21 +201,12 @@ bool ServerProcess::StartNetwork(const QStringList& extraArguments) {
   Stop();
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) return false;
-  std::string program = BinPath(QStringLiteral("divoze")).toStdString();
-  std::vector<std::string> store{program, "--listen", "127.0.0.1:0"};
-  for (const QString& a : extraArguments) store.push_back(a.toStdString());
-  std::vector<char*> argv;
-  for (auto& s : store) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  std::vector<std::string> args{BinPath(QStringLiteral("divoze")).toStdString(), "--listen", "127.0.0.1:0"};
+  for (const QString& a : extraArguments) args.push_back(a.toStdString());
+  pid_ = SpawnChild(args, out[1]);
   ::close(out[1]);
-  if (rc != 0) {
+  if (pid_ == 0) {
     ::close(out[0]);
-    pid_ = 0;
     return false;
   }
   // The first line is "listening on PORT".

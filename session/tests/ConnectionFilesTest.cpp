@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFile>
 
+#include "Connect.h"
 #include "ConnectTestSupport.h"
+#include "Profile.h"
+#include "SessionState.h"
+#include "StartUp.h"
 #include "Registry.h"
 #include "UserInteraction.h"
 #include "modConnection.h"
@@ -182,6 +186,81 @@ TEST_F(connect_Descriptions, IdentityRoundTripsThroughTheRegistryUnderTheConnect
   // A connection file named only by its extension has no name, so no key.
   g_Connection.strFullFileName = Dir("c") + "/.zcf";
   EXPECT_FALSE(WriteConnectionIdentity());
+}
+
+TEST_F(connect_Descriptions, ChosenConnectionSetsTheLoginFieldsByServerVersion) {
+  struct Case {
+    const char* version;
+    const char* login;
+    int loginMode;
+  } cases[] = {{"0", "1", 0}, {"0", "2", 0}, {"0", "-1", -1}, {"0", "0", 0}, {"1", "2", 2}, {"1", "-1", -1}};
+  for (const Case& c : cases) {
+    const QString file = QStringLiteral("Net%1%2.zcf").arg(c.version, c.login);
+    StandInRoot::WriteZcf(Dir("d") + "/" + file, {{"Tolvar/ServerDescription", "Net"},
+                                                  {"Tolvar/ServerType", "1"},
+                                                  {"Tolvar/ServerVersion", c.version},
+                                                  {"Tolvar/ServerLogin", c.login},
+                                                  {"Tolvar/ServerString", "olap:7000"}});
+  }
+  StandInRoot::WriteZcf(Dir("d") + "/Personal.zcf", {{"Tolvar/ServerDescription", "Personal"}});
+  root_.WriteConnectionPath(Dir("d"));
+  // The identity of one connection, proposed for its login.
+  g_Connection.strFullFileName = Dir("d") + "/Net1-1.zcf";
+  g_Connection.strUserID = "carol";
+  ASSERT_TRUE(WriteConnectionIdentity());
+  ASSERT_TRUE(LoadConnectionList());
+
+  for (int position = 1; position <= g_colConnections.size(); ++position) {
+    const ClsConnection& listed = g_colConnections[position - 1];
+    g_Session = SessionState{};
+    std::optional<ConnectChoice> choice = PrepareChosenConnection(position);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(g_Connection.strFullFileName, listed.m_strFullFileName);
+    if (listed.m_strFileName == "Personal.zcf") {
+      EXPECT_EQ(choice->kind, kPersonalServer);
+      continue;
+    }
+    EXPECT_EQ(choice->kind, kNetworkServer);
+    EXPECT_EQ(choice->serverText, "olap:7000");
+    for (const Case& c : cases) {
+      if (listed.m_strFileName != QStringLiteral("Net%1%2.zcf").arg(c.version, c.login)) continue;
+      EXPECT_EQ(g_Session.iLoginMode, c.loginMode) << listed.m_strFileName.toStdString();
+      EXPECT_EQ(g_Session.iServerVersion, QString(c.version).toInt());
+    }
+    EXPECT_EQ(g_Session.strUser, listed.m_strFileName == "Net1-1.zcf" ? "carol" : "");
+  }
+  EXPECT_FALSE(PrepareChosenConnection(0).has_value());
+  EXPECT_FALSE(PrepareChosenConnection(static_cast<int>(g_colConnections.size()) + 1).has_value());
+}
+
+TEST_F(connect_Descriptions, SilentStartUpFindsAndReadsTheDefaultConnection) {
+  InstallStartUpConnectionHooks();
+  StandInRoot::WriteZcf(Dir("e") + "/Net.zcf", {{"Tolvar/ServerDescription", "Net"},
+                                                {"Tolvar/ServerType", "1"},
+                                                {"Tolvar/ServerVersion", "0"},
+                                                {"Tolvar/ServerLogin", "1"},
+                                                {"Tolvar/ServerString", "olap:7000"}});
+  root_.WriteConnectionPath(Dir("missing") + ";" + Dir("e"));
+  g_Connection.strFullFileName = Dir("e") + "/Net.zcf";
+  g_Connection.strUserID = "dan";
+  g_Connection.strDomainName = "CORP";
+  ASSERT_TRUE(WriteConnectionIdentity());
+  const std::string ini = ZadminIniPath().toStdString();
+  platform::win::WritePrivateProfileString("Tolvar", "ServerPrompt", "0", ini);
+  platform::win::WritePrivateProfileString("Tolvar", "ServerDefault", "Net", ini);
+
+  std::optional<SilentConnection> plan = PlanSilentConnection(StartUpHooks());
+  ASSERT_TRUE(plan.has_value());
+  EXPECT_EQ(plan->kind, kNetworkServer);
+  EXPECT_EQ(plan->serverText, "olap:7000");
+  EXPECT_EQ(plan->loginMode, 0);  // a domain login on a started server: no login
+  EXPECT_EQ(plan->user, "dan");
+  EXPECT_EQ(plan->domain, "CORP");
+  EXPECT_EQ(g_Connection.strFullFileName, Dir("e") + "/Net.zcf");
+
+  // A default that names no file shows the dialog instead.
+  platform::win::WritePrivateProfileString("Tolvar", "ServerDefault", "Gone", ini);
+  EXPECT_FALSE(PlanSilentConnection(StartUpHooks()).has_value());
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // TV_GETENV('SHVER')       String: that code; at first LT5 on the personal server, TS6 on
 //                          a network server
 // TV_GETENV('ENABLESQL')   Long 1: the relational features are available
-// TV_VOZIREVA              Long 0: no other client program holds the server
+// TV_VOZIREVA              Long, 0 at first: the number of other client programs of the
+//                          product family that use the server; settable (a sibling client
+//                          announces itself); kept by the running server across sessions
 // TV_LTVSHUTDOWN           Boolean, NO at first; settable (yes/no, true/false, a number);
 //                          kept by the running server across sessions
 #include "Interpreter.h"
@@ -22,6 +24,7 @@ struct TvSession {
 
 struct TvShared {
   bool shutdown = false;
+  std::int32_t otherClients = 0;
 };
 
 std::string& EnvCode(Exec& x) {
@@ -44,9 +47,16 @@ wire::Value GetEnv(Exec& x, Args& a) {
   Refuse("TV_GETENV knows no setting " + key);
 }
 
-wire::Value Vozireva(Exec&, Args& a) {
+wire::Value Vozireva(Exec& x, Args& a) {
   a.Expect(0, 0);
-  return wire::Value::Long(0);
+  return wire::Value::Long(x.server().WithShared<TvShared>([](TvShared& s) { return s.otherClients; }));
+}
+
+void SetVozireva(Exec& x, Args& a, const wire::Value& v) {
+  a.Expect(0, 0);
+  std::optional<std::int32_t> n = AsLong(v);
+  if (!n || *n < 0) CannotRun("TV_VOZIREVA takes a number of client programs");
+  x.server().WithShared<TvShared>([&](TvShared& s) { s.otherClients = *n; });
 }
 
 wire::Value GetShutdown(Exec& x, Args& a) {
@@ -66,7 +76,7 @@ void SetShutdown(Exec& x, Args& a, const wire::Value& v) {
 void RegisterTvRoom(Library& lib) {
   lib.AddProgram("TV_SETENV", SetEnv);
   lib.AddProgram("TV_GETENV", GetEnv);
-  lib.AddProgram("TV_VOZIREVA", Vozireva);
+  lib.AddProgram("TV_VOZIREVA", Vozireva, SetVozireva);
   lib.AddProgram("TV_LTVSHUTDOWN", GetShutdown, SetShutdown);
 }
 

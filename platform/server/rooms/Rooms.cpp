@@ -7,6 +7,8 @@ namespace {
 constexpr void (*kRooms[])(Library&) = {
     RegisterCoreRoom, RegisterSystemRoom, RegisterDtbRoom, RegisterVdlRoom, RegisterVbRoom, RegisterTvRoom,
     RegisterTvSqlRoom,
+    RegisterUserDatabasesRoom, RegisterDbRoom, RegisterAppRoom,
+    RegisterFilesRoom, RegisterNamesRoom,
 };
 }  // namespace
 

@@ -11,6 +11,11 @@ void RegisterVdlRoom(Library& lib);     // VDL.Director, vdl.MaxFetch, vdl.SaveO
 void RegisterVbRoom(Library& lib);      // vb.Text, vb.GetText
 void RegisterTvRoom(Library& lib);      // TV_SETENV, TV_GETENV, TV_VOZIREVA, TV_LTVSHUTDOWN
 void RegisterTvSqlRoom(Library& lib);   // TV_SQLCNCT, TV_SQLDISCNCT, VDL.SQLGETDBMS (ODBC)
+void RegisterUserDatabasesRoom(Library& lib);  // vdl.DBOp, VDL.DBATTACH, vdl.UserDBList, upd, Obj, ...
+void RegisterDbRoom(Library& lib);      // db.GetObj and the definers
+void RegisterAppRoom(Library& lib);     // App.Type, App.Browser, lc.msg, lc.message, limit
+void RegisterFilesRoom(Library& lib);   // rvu.GetRemFiles, vdl.GetDrives, vdl.setdrives, chdir, filequery
+void RegisterNamesRoom(Library& lib);   // exists, isvalue
 
 // The server's whole library: every room above.
 Library BuildLibrary();

@@ -1,0 +1,323 @@
+// The browser and the database life cycle through the real client-interface library and a
+// real personal server: connect with the demo database, attach, detach, save, disconnect,
+// and the end of the session. Skipped while the programs are not built.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+#include "AppInit.h"
+#include "AppState.h"
+#include "BrowserServices.h"
+#include "CommandChannel.h"
+#include "Connect.h"
+#include "ConnectServices.h"
+#include "ConnectTestSupport.h"
+#include "DatabaseCommands.h"
+#include "DemoDatabase.h"
+#include "Disconnect.h"
+#include "EndSession.h"
+#include "OutlineItems.h"
+#include "Pds.h"
+#include "Profile.h"
+#include "SessionServices.h"
+#include "SessionState.h"
+#include "SessionTables.h"
+#include "StartUp.h"
+#include "UserInteraction.h"
+#include "modBrowser.h"
+
+using namespace connecttest;
+
+namespace {
+
+QString BinDir() { return QFileInfo(BinPath(QStringLiteral("divoze"))).absolutePath(); }
+
+// Runs command texts in a session of its own, as another client of the server would.
+bool RunPlain(const std::vector<std::string>& texts, std::string* log = nullptr) {
+  demo::ServerScript s;
+  if (!s.Open()) return false;
+  for (const std::string& t : texts) {
+    const auto reply = s.Run(t);
+    if (!reply || reply->outcome != 0) {
+      if (log) *log = reply ? reply->log : "no answer";
+      return false;
+    }
+  }
+  return true;
+}
+
+class BrowserEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveServerBinaries()) GTEST_SKIP() << "divoze, libzwmdlr32.so or TVADMIN.DB is not built yet";
+    root_ = std::make_unique<StandInRoot>();
+    ASSERT_TRUE(QFile::copy(BinPath(QStringLiteral("TVADMIN.DB")), root_->ProgramDir() + "/TVADMIN.DB"));
+    platform::win::WritePrivateProfileString("Tolvar", "ServerPrompt", "-1", ZadminIniPath().toStdString());
+
+    g_Session = SessionState{};
+    g_Exec = ExecuteState{};
+    g_bCursorValid = false;
+    g_bGeneralMode = true;
+    g_strAppType = QStringLiteral("GENERAL");
+    g_bConnected = g_bServerStarted = g_bTvadminAttached = false;
+    ResetServices();
+    ResetConnectHooks();
+    ResetAppInitHooks();
+    ResetBrowserHooks();
+    ResetEndSessionHooks();
+    SetUserInteraction(&ui_);
+    ASSERT_EQ(LoadMdlinkLibrary(), -1);
+    ASSERT_EQ(Mdlink().MdTaskInit("ZAdmin", 0, 0, 0, 0), 1);
+    g_bTaskInitialised = true;
+
+    // The browser window as the windows wire it, with an outline and no widget.
+    ConnectServices& c = ConnectHooks();
+    c.CreateBrowser = [this] {
+      items_ = std::make_unique<controls::OutlineItems>();
+      items_->onExpand = [](int i) { BrowserExpandNotification(i); };
+      window_ = std::make_unique<BrowserWindow>();
+      window_->otlDB = items_.get();
+      items_->SetVisible(false);
+      g_frmBrowser = window_.get();
+    };
+    c.UpdateBrowserStatus = [] { UpdateBrowserStatus(); };
+    c.InitApplication = [] {
+      InitApplication();
+      return g_bSystemDbsAttached;
+    };
+    c.ShowBrowserOutline = [] {
+      if (g_frmBrowser) g_frmBrowser->otlDB->SetVisible(true);
+    };
+    AppInitServices& a = AppInitHooks();
+    a.AddDatabaseToBrowser = [](const QString& name, const QString& location) {
+      QString loc = location;
+      AddDatabaseToBrowser(name, loc);
+    };
+    a.BrowserOutline = [] { return g_frmBrowser ? g_frmBrowser->otlDB : nullptr; };
+    a.Disconnect = [] { return Disconnect(); };
+    BrowserServices& b = BrowserHooks();
+    b.ChooseFile = [this](const QString&, const QString&, const QString&, unsigned, const QString&) { return chosen_; };
+    b.ShowPasswordDialog = [this] {
+      ++passwordDialogs_;
+      g_strDbPassword = typed_.isEmpty() ? QString() : typed_.takeFirst();
+    };
+    b.UnloadBrowser = [] { g_frmBrowser = nullptr; };
+    EndSessionHooks().Disconnect = [] { return Disconnect(); };
+  }
+
+  void TearDown() override {
+    if (!root_) return;
+    if (g_Session.hSession != 0) CloseSession();
+    if (g_bTaskInitialised) Mdlink().MdTaskDestroy();
+    g_bTaskInitialised = false;
+    FreeMdlinkLibrary();
+    g_frmBrowser = nullptr;
+    server_.Stop();
+    StopKnownPersonalServer();
+    SetUserInteraction(nullptr);
+    ResetConnectHooks();
+    ResetAppInitHooks();
+    ResetBrowserHooks();
+    ResetEndSessionHooks();
+  }
+
+  // The demo database in the personal server's home, made by a server that ends again.
+  void MakeDemo() {
+    ASSERT_TRUE(server_.StartPersonal());
+    demo::ServerScript s;
+    ASSERT_TRUE(s.Open());
+    std::string message;
+    ASSERT_EQ(demo::MakeDemoDatabase(s, message), demo::DemoResult::Made) << message;
+  }
+  void StopServer() { server_.Stop(); }
+
+  QStringList Texts() const {
+    QStringList out;
+    for (int i = 0; i < items_->ListCount(); ++i) out << items_->FullPath(i);
+    return out;
+  }
+  QStringList Folder(const QString& db, const QString& folder) const {
+    QStringList names;
+    GetFolderObjects(db, folder, names);
+    return names;
+  }
+  QStringList MessageTexts() const {
+    QStringList out;
+    for (const auto& m : ui_.messages) out << m.text;
+    return out;
+  }
+
+  std::unique_ptr<StandInRoot> root_;
+  ServerProcess server_;
+  ScriptedUserInteraction ui_;
+  std::unique_ptr<controls::OutlineItems> items_;
+  std::unique_ptr<BrowserWindow> window_;
+  QString chosen_;
+  QStringList typed_;
+  int passwordDialogs_ = 0;
+};
+
+}  // namespace
+
+TEST_F(BrowserEndToEnd, ADayWithTheDemoDatabase) {
+  MakeDemo();
+  // A password-protected database and one whose object names clash with the demo's.
+  const QString data = root_->Path("data dir");
+  QDir().mkpath(data);
+  const std::string secret = (data + "/SECRET.DB").toStdString();
+  const std::string clash = (data + "/CLASH.DB").toStdString();
+  std::string log;
+  ASSERT_TRUE(RunPlain({"dtb create '" + secret + "'", "dtb attach '" + secret + "'",
+                        "call db.Define('SECRET', 'budget', 'VARIABLE')", "call db.SetPassword('SECRET', 'Open.Sesame')",
+                        "dtb create '" + clash + "'", "dtb attach '" + clash + "'",
+                        "call db.Define('CLASH', 'units', 'VARIABLE')", "update", "dtb detach SECRET",
+                        "dtb detach CLASH"},
+                       &log))
+      << log;
+
+  ASSERT_TRUE(Connect(kPersonalServer, BinDir(), false)) << MessageTexts().join('|').toStdString();
+  ASSERT_NE(g_frmBrowser, nullptr);
+  EXPECT_TRUE(items_->Visible());
+  EXPECT_EQ(items_->List(0), "DEMO");
+  EXPECT_EQ(Folder("DEMO", "Dimension"), (QStringList{"area", "month", "product", "region"}));
+  EXPECT_EQ(Folder("DEMO", "Formula"), (QStringList{"revenue"}));
+  EXPECT_EQ(Folder("DEMO", "Model"), (QStringList{"plan"}));
+  EXPECT_EQ(Folder("DEMO", "Program"), (QStringList{"report"}));
+  EXPECT_EQ(Folder("DEMO", "Relation"), (QStringList{"region.area"}));
+  EXPECT_EQ(Folder("DEMO", "Valueset"), (QStringList{"topproducts"}));
+  EXPECT_EQ(Folder("DEMO", "Variable"), (QStringList{"price", "units"}));  // scratch is hidden
+  EXPECT_EQ(items_->Image(items_->SubtreeEnd(0) - 1), "Variable");
+  EXPECT_TRUE(ui_.messages.isEmpty()) << MessageTexts().join('|').toStdString();
+
+  // Wrong password, then the right one.
+  chosen_ = data + "/SECRET.DB";
+  typed_ = {"Wrong.One", "Open.Sesame"};
+  AttachDatabase();
+  EXPECT_EQ(passwordDialogs_, 2) << MessageTexts().join("|").toStdString();
+  EXPECT_EQ(Folder("SECRET", "Variable"), (QStringList{"budget"}));
+  EXPECT_EQ(GetDatabaseLocation("SECRET"), "REMOTE");
+
+  // A name clash: No keeps it out, Yes attaches it.
+  chosen_ = data + "/CLASH.DB";
+  ui_.answers = {MsgAnswer::No};
+  AttachDatabase();
+  ASSERT_FALSE(ui_.messages.isEmpty());
+  EXPECT_TRUE(ui_.messages.last().text.contains(" has 1 object(s) with the same name")) << ui_.messages.last().text.toStdString();
+  EXPECT_EQ(GetDatabaseLocation("CLASH"), "");
+  ui_.answers = {MsgAnswer::Yes};
+  AttachDatabase();
+  EXPECT_EQ(Folder("CLASH", "Variable"), (QStringList{"units"}));
+  // The same file again is refused before anything is sent.
+  AttachDatabase();
+  EXPECT_EQ(ui_.messages.last().text, "CLASH is already attached");
+
+  // Detach, save all.
+  ui_.answers = {MsgAnswer::Yes};
+  DetachSelectedDatabases({"CLASH"});
+  EXPECT_EQ(GetDatabaseLocation("CLASH"), "");
+  EXPECT_EQ(Folder("CLASH", "Variable"), QStringList{});
+  const qsizetype shown = ui_.messages.size();
+  SaveAllDatabases();
+  EXPECT_EQ(ui_.messages.size(), shown) << MessageTexts().join('|').toStdString();
+
+  // Disconnect: every database detached, the server left running (it was running before).
+  EXPECT_FALSE(Disconnect());
+  EXPECT_FALSE(g_bConnected);
+  EXPECT_EQ(g_frmBrowser, nullptr);
+  QStringList left;
+  EXPECT_EQ(GetAttachedDatabases(left), 0);
+  EXPECT_TRUE(pds::PersonalServerAnswers(1000));
+  EXPECT_TRUE(FilesHolding(root_->Path(), QByteArray("Open.Sesame")).isEmpty());
+  EXPECT_TRUE(FilesHolding(root_->Path(), QByteArray("Wrong.One")).isEmpty());
+}
+
+TEST_F(BrowserEndToEnd, ASavedChangeOutlivesAKilledServerAndAnUnsavedOneDoesNot) {
+  MakeDemo();
+  ASSERT_TRUE(Connect(kPersonalServer, BinDir(), false)) << MessageTexts().join('|').toStdString();
+  ASSERT_TRUE(RunDirector("LOCAL", "call db.Define('DEMO', 'saved', 'DIMENSION')"));
+  ASSERT_EQ(g_Session.strLogText, "");
+  SaveAllDatabases();
+  ASSERT_TRUE(RunDirector("LOCAL", "call db.Define('DEMO', 'unsaved', 'DIMENSION')"));
+  ::kill(server_.Pid(), SIGKILL);
+  server_.Stop();
+  if (g_Session.hSession != 0) CloseSession();
+  g_bConnected = false;
+
+  ASSERT_TRUE(server_.StartPersonal());
+  ASSERT_TRUE(Connect(kPersonalServer, BinDir(), false)) << MessageTexts().join('|').toStdString();
+  const QStringList dims = Folder("DEMO", "Dimension");
+  EXPECT_TRUE(dims.contains("saved")) << dims.join(',').toStdString();
+  EXPECT_FALSE(dims.contains("unsaved"));
+}
+
+TEST_F(BrowserEndToEnd, ClosingTheMainWindowWhileConnectingIsRefused) {
+  MakeDemo();
+  StopServer();
+  // The close comes while Connect waits for the personal server it started.
+  std::vector<bool> refused;
+  auto answers = ConnectHooks().PersonalServerAnswers;
+  ConnectHooks().PersonalServerAnswers = [&] {
+    refused.push_back(MainWindowQueryUnload(UnloadMode::ControlMenu));
+    return answers();
+  };
+  ASSERT_TRUE(Connect(kPersonalServer, BinDir(), false)) << MessageTexts().join('|').toStdString();
+  ASSERT_FALSE(refused.empty());
+  for (bool r : refused) EXPECT_TRUE(r);
+  EXPECT_TRUE(g_bConnected);
+  EXPECT_TRUE(g_bTaskInitialised);
+  EXPECT_EQ(items_->List(0), "DEMO");
+}
+
+namespace {
+
+struct EndCase {
+  const char* name;
+  bool startedHere;
+  bool otherClient;
+  bool shutdownAsked;  // TV_LTVSHUTDOWN already 1
+  bool ended;
+};
+
+class EndOfSessionTable : public BrowserEndToEnd, public ::testing::WithParamInterface<EndCase> {};
+
+}  // namespace
+
+TEST_P(EndOfSessionTable, TheServerEndsOrIsLeftRunning) {
+  const EndCase& c = GetParam();
+  MakeDemo();
+  if (c.startedHere) StopServer();
+  if (!c.startedHere && c.shutdownAsked) {
+    ASSERT_TRUE(RunPlain({"TV_LTVSHUTDOWN = yes"}));
+  }
+  ASSERT_TRUE(Connect(kPersonalServer, BinDir(), false)) << MessageTexts().join('|').toStdString();
+  EXPECT_EQ(g_bServerStarted, c.startedHere);
+  if (c.otherClient) {
+    ASSERT_TRUE(RunPlain({"TV_VOZIREVA = 1"}));
+  }
+
+  EXPECT_FALSE(MainWindowQueryUnload(UnloadMode::ControlMenu));
+  EXPECT_FALSE(g_bConnected);
+  EXPECT_FALSE(g_bTaskInitialised);
+  EXPECT_EQ(!pds::PersonalServerAnswers(1000), c.ended);
+  if (!c.ended && c.startedHere) {
+    // Marked to be ended by the next session's end.
+    demo::ServerScript s;
+    ASSERT_TRUE(s.Open());
+    const auto flag = s.Run("fetch TV_LTVSHUTDOWN");
+    ASSERT_TRUE(flag.has_value());
+    EXPECT_EQ(flag->blocks.at(0).rows.at(0).cells.at(0), wire::Value::Bool(true));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealServer, EndOfSessionTable,
+    ::testing::Values(EndCase{"StartedHereAlone", true, false, false, true},
+                      EndCase{"StartedHereOtherClient", true, true, false, false},
+                      EndCase{"RunningBeforeAlone", false, false, false, false},
+                      EndCase{"RunningBeforeAskedToShutDown", false, false, true, true},
+                      EndCase{"RunningBeforeOtherClient", false, true, true, false}),
+    [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });

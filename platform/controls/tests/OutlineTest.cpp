@@ -1,0 +1,105 @@
+#include "Outline.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+using controls::Outline;
+
+namespace {
+
+class OutlineWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    outline.resize(300, 200);
+    auto& items = outline.Items();
+    const int db = items.AddItem("SALES");
+    const int folder = items.AddItem("Dimension", db);
+    items.AddItem("units", folder);
+    items.AddItem("Variable", db);
+    items.SetExpand(db, true);
+    outline.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&outline));
+  }
+  QPoint TextOf(int index) { return outline.ItemRect(index).topLeft() + QPoint(60, outline.RowHeight() / 2); }
+  QPoint BoxOf(int index) {
+    return QPoint(4 + (outline.Items().Level(index) - 1) * 16 + 4, outline.ItemRect(index).center().y());
+  }
+  Outline outline;
+};
+
+}  // namespace
+
+TEST_F(OutlineWindow, ClickSelectsAndTheBoxExpands) {
+  QSignalSpy clicks(&outline, &Outline::Click);
+  QSignalSpy current(&outline, &Outline::CurrentChanged);
+  QSignalSpy expanded(&outline, &Outline::Expanded);
+  EXPECT_EQ(outline.RowOf(2), -1);  // inside a collapsed folder
+  QTest::mouseClick(outline.viewport(), Qt::LeftButton, {}, TextOf(1));
+  EXPECT_EQ(outline.Items().ListIndex(), 1);
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_EQ(current.count(), 1);
+  QTest::mouseClick(outline.viewport(), Qt::LeftButton, {}, BoxOf(1));
+  EXPECT_TRUE(outline.Items().Expand(1));
+  ASSERT_EQ(expanded.count(), 1);
+  EXPECT_EQ(expanded.at(0).at(0).toInt(), 1);
+  EXPECT_EQ(outline.RowOf(2), 2);
+  EXPECT_EQ(outline.ItemAt(TextOf(2)), 2);
+}
+
+TEST_F(OutlineWindow, DoubleClickTogglesAndReports) {
+  QSignalSpy dbl(&outline, &Outline::DblClick);
+  QTest::mouseDClick(outline.viewport(), Qt::LeftButton, {}, TextOf(1));
+  EXPECT_EQ(dbl.count(), 1);
+  EXPECT_TRUE(outline.Items().Expand(1));
+  QTest::mouseDClick(outline.viewport(), Qt::LeftButton, {}, TextOf(2));
+  EXPECT_EQ(dbl.count(), 2);
+  EXPECT_EQ(outline.Items().ListIndex(), 2);
+}
+
+TEST_F(OutlineWindow, MouseNotificationsCarryTwips) {
+  QSignalSpy down(&outline, &Outline::MouseDown);
+  QTest::mousePress(outline.viewport(), Qt::RightButton, {}, QPoint(10, 4));
+  ASSERT_EQ(down.count(), 1);
+  EXPECT_EQ(down.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+  EXPECT_DOUBLE_EQ(down.at(0).at(2).toDouble(), 150.0);
+  EXPECT_DOUBLE_EQ(down.at(0).at(3).toDouble(), 60.0);
+  EXPECT_EQ(outline.Items().ListIndex(), 0);  // a right press selects too
+}
+
+TEST_F(OutlineWindow, KeysMoveExpandAndCollapse) {
+  outline.setFocus();
+  outline.Items().SetListIndex(0);
+  QTest::keyClick(&outline, Qt::Key_Down);
+  EXPECT_EQ(outline.Items().ListIndex(), 1);
+  QTest::keyClick(&outline, Qt::Key_Right);
+  EXPECT_TRUE(outline.Items().Expand(1));
+  QTest::keyClick(&outline, Qt::Key_Down);
+  EXPECT_EQ(outline.Items().ListIndex(), 2);
+  QTest::keyClick(&outline, Qt::Key_Left);  // a leaf: to its parent
+  EXPECT_EQ(outline.Items().ListIndex(), 1);
+  QTest::keyClick(&outline, Qt::Key_Left);
+  EXPECT_FALSE(outline.Items().Expand(1));
+  QTest::keyClick(&outline, Qt::Key_End);
+  EXPECT_EQ(outline.Items().ListIndex(), 3);
+}
+
+TEST_F(OutlineWindow, VisibilityDragAndTagFollowTheProgram) {
+  outline.SetTag("BROWSER");
+  EXPECT_EQ(outline.property("Tag").toString(), "BROWSER");
+  outline.Items().SetVisible(false);
+  EXPECT_FALSE(outline.isVisible());
+  outline.Items().SetVisible(true);
+  EXPECT_TRUE(outline.isVisible());
+
+  QString dragged;
+  auto previous = Outline::SetDragStarter([&](Outline& o) { dragged = o.Items().FullPath(o.Items().ListIndex()); });
+  outline.BeginDrag();  // no current item: nothing
+  EXPECT_EQ(dragged, "");
+  outline.Items().SetExpand(1, true);
+  outline.Items().SetListIndex(2);
+  outline.BeginDrag();
+  EXPECT_EQ(dragged, "\\SALES\\Dimension\\units");
+  Outline::SetDragStarter(previous);
+}

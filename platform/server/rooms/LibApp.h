@@ -1,0 +1,2 @@
+#pragma once
+// The App library of the financial application and its messaging values.

@@ -1,0 +1,28 @@
+#pragma once
+// The session's user databases: those the administrator opened and attached, or that the
+// server listed for it, as distinct from TVADMIN and the client products' system databases.
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace divoze {
+
+class Database;
+class Exec;
+class Session;
+
+struct UserDatabases {
+  std::vector<std::string> attached;  // names, in the order they became user databases
+  std::set<std::string> opened;       // names opened by 'db open' and not yet attached or closed
+  std::string view = "USER";          // vdl.view: USER, ALL or SEARCH
+  std::string ifcopy = "NO";          // the ifcopy option
+};
+
+UserDatabases& UserDbs(Session& s);
+// The names of the system databases and of TVADMIN, which are never user databases.
+bool IsSystemDatabase(std::string_view name);
+// The attached database of that name (any case); refuses when none is attached.
+Database& AttachedDatabase(Exec& x, std::string_view name);
+
+}  // namespace divoze
