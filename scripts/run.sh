@@ -21,4 +21,7 @@ mkdir -p "$TOLVAR_ROOT/products/kvr317" "$conn"
 [ -f "$BIN/ZADMIN.INI" ] ||
   printf '[Tolvar]\r\nServerPrompt=0\r\nServerDefault=Personal\r\nTolvarPath=%s\r\n' "$(cd "$BIN" && pwd)" > "$BIN/ZADMIN.INI"
 
+# A small demo database in the personal server's home (kept when it is already there).
+"$BIN/tolvar_make_demo"
+
 exec "$BIN/zadmin" "$@"
