@@ -64,6 +64,6 @@ foreach(_needed zwmdlr32 divoze tvadmin_db)
 endforeach()
 
 tolvar_add_gtest(databases_forms_test
-  SOURCES ${_browser_tests}/BrowserFixture.h ${_browser_tests}/BrowserFormsTest.cpp ${_browser_tests}/QtMain.cpp
+  SOURCES ${_browser_tests}/BrowserFixture.h ${_browser_tests}/BrowserFormsTest.cpp
   LIBS tolvar_databases_forms tolvar_shell_forms tolvar_menus_forms tolvar_session_testing tolvar_child_windows
-       tolvar_session_appinit tolvar_session_connect Qt6::Test)
+       tolvar_session_appinit tolvar_session_connect tolvar_qt_test_app Qt6::Test)

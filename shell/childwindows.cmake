@@ -12,5 +12,4 @@ target_link_libraries(tolvar_child_windows_qt PUBLIC tolvar_child_windows Qt6::W
 
 tolvar_add_gtest(shell_childwindows_test
   SOURCES ${_childwindows_dir}/tests/childwindows/ChildWindowsTest.cpp
-          ${_childwindows_dir}/tests/childwindows/QtMain.cpp
-  LIBS tolvar_child_windows_qt Qt6::Test)
+  LIBS tolvar_child_windows_qt tolvar_qt_test_app Qt6::Test)

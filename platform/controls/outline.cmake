@@ -13,5 +13,4 @@ set_target_properties(tolvar_outline PROPERTIES AUTOMOC ON)
 
 tolvar_add_gtest(controls_outline_tests
   SOURCES ${_outline_dir}/tests/OutlineItemsTest.cpp ${_outline_dir}/tests/OutlineTest.cpp
-          ${_outline_dir}/tests/QtAppMain.cpp
-  LIBS tolvar_outline Qt6::Test)
+  LIBS tolvar_outline tolvar_qt_test_app Qt6::Test)

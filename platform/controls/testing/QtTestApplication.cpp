@@ -1,5 +1,5 @@
-// One QApplication for every test of this program (the offscreen platform is set by the
-// test environment).
+// One QApplication for every test of a widget test program (the offscreen platform is set
+// by the test environment). Linked as an object library so its environment always registers.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     static int argc = 1;
-    static char name[] = "shell_childwindows_test";
+    static char name[] = "tolvar_widget_tests";
     static char* argv[] = {name, nullptr};
     if (!qApp) m_app = new QApplication(argc, argv);
   }
