@@ -30,6 +30,7 @@
 #include "FormPlacement.h"
 #include "MainMenus.h"
 #include "MenuCommands.h"
+#include "NamePrompts.h"
 #include "Outline.h"
 #include "Pictures.h"
 #include "SessionServices.h"
@@ -241,6 +242,12 @@ void InstallBrowserWindows() {
   menus.ViewAllObjects = [] { ViewAllObjects(); };
   menus.ViewUserVisibleObjects = [] { ViewUserVisibleObjects(); };
   menus.ViewSearchResults = [] { ViewSearchResults(); };
+  // The name prompts offer the attached databases, in the table's order.
+  NamePromptHooks().AttachedDatabases = [] {
+    QStringList names;
+    GetAttachedDatabases(names);
+    return names;
+  };
 
   ConnectServices& connect = ConnectHooks();
   connect.CreateBrowser = [] {
