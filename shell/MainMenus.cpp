@@ -1,50 +1,49 @@
 #include "MainMenus.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolButton>
 
+#include "MenuState.h"
 #include "ShellServices.h"
 #include "mdiTolvar.h"
+#include "modHelp.h"
 
-namespace {
-
-void SetTop(mdiTolvar& w, const char* menu, bool on) { w.MenuItem(QString::fromLatin1(menu))->setEnabled(on); }
-
-void SetTops(mdiTolvar& w, bool file, bool dict, bool tools, bool view, bool sys, bool window, bool help) {
-  SetTop(w, "mnuFile", file);
-  SetTop(w, "mnuDictionary", dict);
-  SetTop(w, "mnuTools", tools);
-  SetTop(w, "mnuView", view);
-  SetTop(w, "mnuSys", sys);
-  SetTop(w, "mnuWindow", window);
-  SetTop(w, "mnuHelp", help);
+void ApplyMenuModel(const MenuModel& given, const MenuAvailability& available) {
+  mdiTolvar* main = mdiTolvar::Instance();
+  if (!main) return;
+  MenuModel model = given;
+  if (available.item) model.KeepOff([&](const QString& key) { return !available.item(key); });
+  for (const QString& key : model.Keys()) {
+    QAction* a = main->MenuItem(key);
+    if (!a) continue;
+    const MenuItemState st = model.Item(key);
+    if (st.enabled) a->setEnabled(*st.enabled);
+    if (st.visible) a->setVisible(*st.visible);
+    if (st.checked) a->setChecked(*st.checked);
+    QMenu* menu = main->Menus().Menu(key);
+    if (st.caption) {
+      a->setText(*st.caption);
+      if (menu) menu->setTitle(*st.caption);
+    }
+    if (st.helpContextId && menu) SetHelpContextId(menu, *st.helpContextId);
+  }
+  for (int i = 0; i < 8; ++i) {
+    if (auto on = model.ToolEnabled(i))
+      main->cmdTool[i]->setEnabled(*on && (!available.toolButton || available.toolButton(i)));
+    if (auto shown = model.ToolVisible(i)) main->cmdTool[i]->setVisible(*shown);
+  }
 }
 
-}  // namespace
+// These three switch only the bar's menus and the toolbar buttons, as they always have:
+// which commands can run is left to the menu commands' own procedures.
+void DisableMainMenus() { ApplyMenuModel(DisableMainMenusState(), {}); }
 
-void DisableMainMenus() {
-  mdiTolvar* w = mdiTolvar::Instance();
-  if (!w) return;
-  SetTops(*w, false, false, false, false, false, false, false);
-  for (QToolButton* b : w->cmdTool) b->setEnabled(false);
-}
-
-void EnableMainMenus() {
-  mdiTolvar* w = mdiTolvar::Instance();
-  if (!w) return;
-  const bool b = BrowserItemCount() > 0;
-  SetTops(*w, true, b, true, b, true, true, true);
-  for (int i = 0; i < 8; ++i) w->cmdTool[i]->setEnabled(i == 2 ? b : true);
-}
+void EnableMainMenus() { ApplyMenuModel(EnableMainMenusState(BrowserItemCount() > 0), {}); }
 
 void SetDisconnectedMenus() {
   mdiTolvar* w = mdiTolvar::Instance();
   if (!w) return;
-  SetTops(*w, true, false, false, false, false, false, true);
-  for (int i = 0; i <= 5; ++i) w->cmdTool[i]->setEnabled(i == 5);
-  QAction* search = w->MenuItem(QStringLiteral("mnuSearchResults"));
-  if (search->isChecked()) {
-    search->setChecked(false);
-    w->MenuItem(QStringLiteral("mnuUserVisible"))->setChecked(true);
-  }
+  const QAction* search = w->MenuItem(QStringLiteral("mnuSearchResults"));
+  ApplyMenuModel(DisconnectedMenusState(search && search->isChecked()), {});
 }

@@ -11,6 +11,7 @@
 #include "Connect.h"
 #include "ConnectServices.h"
 #include "HelpCommands.h"
+#include "MainMenus.h"
 #include "MenuState.h"
 #include "SessionState.h"
 #include "ShellServices.h"
@@ -199,29 +200,8 @@ bool ToolButtonAvailable(int index) {
   }
 }
 
-void ApplyMenuModel(const MenuModel& given) {
-  mdiTolvar* main = mdiTolvar::Instance();
-  if (!main) return;
-  MenuModel model = given;
-  model.KeepOff([](const QString& key) { return !MenuItemAvailable(key); });
-  for (const QString& key : model.Keys()) {
-    QAction* a = main->MenuItem(key);
-    if (!a) continue;
-    const MenuItemState st = model.Item(key);
-    if (st.enabled) a->setEnabled(*st.enabled);
-    if (st.visible) a->setVisible(*st.visible);
-    if (st.checked) a->setChecked(*st.checked);
-    QMenu* menu = main->Menus().Menu(key);
-    if (st.caption) {
-      a->setText(*st.caption);
-      if (menu) menu->setTitle(*st.caption);
-    }
-    if (st.helpContextId && menu) SetHelpContextId(menu, *st.helpContextId);
-  }
-  for (int i = 0; i < 8; ++i) {
-    if (auto on = model.ToolEnabled(i)) main->cmdTool[i]->setEnabled(*on && ToolButtonAvailable(i));
-    if (auto shown = model.ToolVisible(i)) main->cmdTool[i]->setVisible(*shown);
-  }
+void ApplyMenuModel(const MenuModel& model) {
+  ApplyMenuModel(model, MenuAvailability{MenuItemAvailable, ToolButtonAvailable});
 }
 
 void KeepUnavailableItemsOff() {

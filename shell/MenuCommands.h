@@ -7,7 +7,8 @@
 // is not there yet stays in the menu, disabled, whatever state the procedures give it.
 //
 // The state rules themselves are MenuState.h's; the procedures here read the program's
-// state, ask MenuState for the changes and apply them to the main window.
+// state, ask MenuState for the changes and apply them to the main window through the one
+// applier of MainMenus.h.
 #include <QString>
 #include <functional>
 
@@ -72,7 +73,7 @@ void UpdateDictionaryMenu();
 // Whether the command of a menu item ("mnuFileItem(6)") or toolbar button can run now.
 bool MenuItemAvailable(const QString& key);
 bool ToolButtonAvailable(int index);
-// Applies the changes to the main window; what cannot run stays off.
+// Applies the changes to the main window (MainMenus.h); what cannot run stays off.
 void ApplyMenuModel(const MenuModel& model);
 // Switches off every item and button whose command cannot run.
 void KeepUnavailableItemsOff();

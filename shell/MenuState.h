@@ -2,7 +2,8 @@
 // The menu state of the main window as data, without widgets: what each state procedure
 // switches on or off, shows or hides, checks, captions or gives a help context id. A
 // procedure answers the changes it makes; what it leaves alone is not in its model. The
-// main window applies a model to its menu items and toolbar buttons (MenuCommands.h).
+// main window applies a model to its menu items and toolbar buttons (ApplyMenuModel,
+// MainMenus.h).
 //
 // Items are named as the menu tree names them: "mnuFile" for a menu of the bar,
 // "mnuFileItem(3)" for an item of a control array, "mnuWinInspect" for a single item.

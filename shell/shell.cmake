@@ -39,7 +39,8 @@ add_library(tolvar_shell_forms STATIC
   ${CMAKE_CURRENT_LIST_DIR}/mdiTolvar.h)
 target_include_directories(tolvar_shell_forms PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tolvar_shell_forms PUBLIC tolvar_shell_core Qt6::Widgets tolvar_controls tolvar_win_help
-                                                tolvar_win_singleinstance tolvar_pds)
+                                                tolvar_win_singleinstance tolvar_pds
+                                         PRIVATE tolvar_menus_core)  # the menu states MainMenus applies
 set_target_properties(tolvar_shell_forms PROPERTIES AUTOMOC ON)
 
 add_executable(zadmin ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
