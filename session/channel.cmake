@@ -16,8 +16,9 @@ target_link_libraries(tolvar_session
   PUBLIC Qt6::Core tolvar_resources
   PRIVATE tolvar_win_codepage tolvar_platform_common tolvar_mdlink_api ${CMAKE_DL_LIBS})
 
-# Test support: a scripted client interface.
-add_library(tolvar_session_testing STATIC ${_session_dir}/testing/ScriptedMdlink.cpp)
+# Test support: a scripted client interface and a scripted session over it.
+add_library(tolvar_session_testing STATIC ${_session_dir}/testing/ScriptedMdlink.cpp
+            ${_session_dir}/testing/ScriptedSession.cpp)
 target_include_directories(tolvar_session_testing PUBLIC ${_session_dir}/testing)
 target_link_libraries(tolvar_session_testing PUBLIC tolvar_session)
 

@@ -16,33 +16,23 @@
 #include "ChildWindows.h"
 #include "CommandChannel.h"
 #include "OutlineItems.h"
-#include "ScriptedMdlink.h"
+#include "ScriptedSession.h"
 #include "SessionServices.h"
 #include "SessionState.h"
 #include "SessionTables.h"
-#include "UserInteraction.h"
 #include "modBrowser.h"
 
-class BrowserTest : public ::testing::Test {
+class BrowserTest : public ::testing::Test, public ScriptedSession {
  protected:
   void SetUp() override {
-    g_Session = SessionState{};
-    g_Exec = ExecuteState{};
-    g_bCursorValid = false;
-    g_bGeneralMode = true;
+    OpenScriptedSession();
     g_strAppType = QStringLiteral("GENERAL");
     g_bConnected = true;
     g_bDialogCancelled = false;
-    g_strCommand.clear();
-    ResetServices();
     ResetBrowserHooks();
     ResetChildWindowHooks();
     ResetConnectionTables();
-    g_Session.hSession = 1;
-    g_Session.iServerVersion = 1;
     g_Session.strServerSystem = QStringLiteral("WINDOWS");
-    SetMdlink(&md);
-    SetUserInteraction(&ui);
     window.otlDB = &items;
     g_frmBrowser = &window;
     items.onExpand = [](int i) { BrowserExpandNotification(i); };
@@ -52,9 +42,7 @@ class BrowserTest : public ::testing::Test {
   }
   void TearDown() override {
     g_frmBrowser = nullptr;
-    SetMdlink(nullptr);
-    SetUserInteraction(nullptr);
-    ResetServices();
+    CloseScriptedSession();
     ResetBrowserHooks();
     ResetChildWindowHooks();
   }
@@ -85,11 +73,6 @@ class BrowserTest : public ::testing::Test {
     for (const QString& s : Sent()) {
       if (s.startsWith(start, Qt::CaseInsensitive)) out << s;
     }
-    return out;
-  }
-  QStringList Messages() const {
-    QStringList out;
-    for (const auto& m : ui.messages) out << m.text;
     return out;
   }
   QStringList Texts() const {
@@ -146,8 +129,6 @@ class BrowserTest : public ::testing::Test {
 
   std::map<QString, bool> menus;
   int edits = 0;
-  ScriptedMdlink md;
-  ScriptedUserInteraction ui;
   controls::OutlineItems items;
   BrowserWindow window;
 };
