@@ -7,7 +7,8 @@ add_library(tolvar_databases STATIC
   ${_browser_dir}/modBrowser.cpp
   ${_browser_dir}/BrowserEvents.cpp
   ${_browser_dir}/DatabaseCommands.cpp
-  ${_browser_dir}/Disconnect.cpp)
+  ${_browser_dir}/Disconnect.cpp
+  ${_browser_dir}/DictionaryWindows.cpp)
 target_include_directories(tolvar_databases PUBLIC ${_browser_dir})
 target_link_libraries(tolvar_databases
   PUBLIC Qt6::Core tolvar_session tolvar_session_tables tolvar_outline_items

@@ -1,0 +1,6 @@
+#include "DictionaryWindows.h"
+
+DictionaryWindowServices& DictionaryWindows() {
+  static DictionaryWindowServices services;
+  return services;
+}
