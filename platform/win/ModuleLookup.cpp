@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 
 #include "StandInRoot.h"
+#include "WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -27,14 +27,12 @@ std::string BareLowerName(std::string name) {
   return name;
 }
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The stand-in root a process works under, from its environment.
-fs::path RootOfProcess(const fs::path& procDir) {
-  const std::string env = ReadAll(procDir / "environ");
+// The stand-in root a process works under, from its environment; nothing when the process
+// has ended meanwhile or its environment cannot be read.
+std::optional<fs::path> RootOfProcess(const fs::path& procDir) {
+  const std::optional<std::string> read = platform::ReadWholeFile(procDir / "environ");
+  if (!read) return std::nullopt;
+  const std::string& env = *read;
   std::string root, home;
   size_t pos = 0;
   while (pos < env.size()) {
@@ -68,10 +66,13 @@ bool IsModuleLoaded(const std::string& name) {
     if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); }))
       continue;
     if (pid == self) continue;
-    std::string comm = ReadAll(it->path() / "comm");
-    while (!comm.empty() && (comm.back() == '\n' || comm.back() == '\r')) comm.pop_back();
-    if (BareLowerName(comm) != wanted) continue;
-    if (Canonical(RootOfProcess(it->path())) == ourRoot) return true;
+    // A process may end at any point of the scan: one whose files cannot be read is skipped.
+    std::optional<std::string> comm = platform::ReadWholeFile(it->path() / "comm");
+    if (!comm) continue;
+    while (!comm->empty() && (comm->back() == '\n' || comm->back() == '\r')) comm->pop_back();
+    if (BareLowerName(*comm) != wanted) continue;
+    const std::optional<fs::path> root = RootOfProcess(it->path());
+    if (root && Canonical(*root) == ourRoot) return true;
   }
   return false;
 }

@@ -3,9 +3,8 @@
 #include "AsciiCase.h"
 #include "AtomicWrite.h"
 #include "StandInRoot.h"
+#include "WholeFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -87,17 +86,11 @@ class IniDocument {
       source = Source::Missing;
       return doc;
     }
-    std::string all;
     source = Source::Unreadable;
     if (!fs::is_regular_file(st)) return doc;
-    try {
-      std::ifstream in(file, std::ios::binary);
-      if (!in) return doc;
-      all.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (in.bad()) return doc;
-    } catch (const std::ios_base::failure&) {
-      return doc;
-    }
+    const std::optional<std::string> read = platform::ReadWholeFile(file);
+    if (!read) return doc;
+    const std::string& all = *read;
     source = Source::Read;
     std::size_t pos = 0;
     while (pos < all.size()) {
