@@ -14,15 +14,15 @@ void Wipe(std::string& s) {
   s.clear();
 }
 
-wire::Response Refused(std::int32_t code, const std::string& message) {
+}  // namespace
+
+wire::Response RefusedResponse(std::int32_t code, const std::string& message) {
   wire::Response r;
   r.code = code;
   r.reply.outcome = code;
   r.reply.log = "ERROR: " + message + "\n";
   return r;
 }
-
-}  // namespace
 
 std::int32_t OpenPolicy::Start(const OpenRequest&, std::string&, std::string&) { return kCodeFailed; }
 
@@ -56,11 +56,11 @@ ClientSession::Result ClientSession::Handle(wire::Request& request) {
     }
     case wire::RequestKind::Execute: {
       if (!session_) {
-        result.response = Refused(kCodeNoSession, "no session is open");
+        result.response = RefusedResponse(kCodeNoSession, "no session is open");
         break;
       }
       if (request.args.size() != 1) {
-        result.response = Refused(kCodeFailed, "an execute request carries one command text");
+        result.response = RefusedResponse(kCodeFailed, "an execute request carries one command text");
         break;
       }
       wire::Response r;
@@ -86,7 +86,7 @@ ClientSession::Result ClientSession::Handle(wire::Request& request) {
       std::int32_t code = policy_.Start(start, id, ticket);
       Wipe(start.password);
       if (code != 0) {
-        result.response = Refused(code, "the server was not started");
+        result.response = RefusedResponse(code, "the server was not started");
       } else {
         wire::Response r;
         r.args = {id, ticket};

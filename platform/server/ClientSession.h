@@ -44,6 +44,9 @@ class AcceptEveryOpen : public OpenPolicy {
 inline constexpr std::int32_t kCodeFailed = 1;   // the request could not be served
 inline constexpr std::int32_t kCodeNoSession = 3;  // Execute before a successful Open
 
+// A refused request: the code, and a reply of that outcome whose log is "ERROR: message".
+wire::Response RefusedResponse(std::int32_t code, const std::string& message);
+
 class ClientSession {
  public:
   ClientSession(const Library& library, ServerState& server, OpenPolicy& policy);

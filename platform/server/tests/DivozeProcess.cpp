@@ -1,6 +1,9 @@
 #include "DivozeProcess.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -39,7 +42,8 @@ TempRoot::~TempRoot() {
   std::filesystem::remove_all(path_, ec);
 }
 
-DivozeProcess::DivozeProcess(const std::filesystem::path& root, const std::vector<std::string>& args) {
+DivozeProcess::DivozeProcess(const std::filesystem::path& root, const std::vector<std::string>& args,
+                             const std::filesystem::path& errorFile) {
   // TOLVAR_BIN, else the directory of this test program (the build's bin/).
   std::string program = (platform::BinDir() / "divoze").string();
   std::vector<std::string> env;
@@ -60,6 +64,8 @@ DivozeProcess::DivozeProcess(const std::filesystem::path& root, const std::vecto
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  if (!errorFile.empty())
+    posix_spawn_file_actions_addopen(&fa, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   if (::posix_spawn(&pid_, program.c_str(), &fa, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&fa);
   ::close(out[1]);
@@ -109,6 +115,13 @@ void DivozeProcess::Kill(int signal) {
   if (pid_ > 0 && !status_) ::kill(pid_, signal);
 }
 
+int DivozeProcess::Port() {
+  std::optional<std::string> line = FirstLine();
+  const std::string head = "listening on ";
+  if (!line || line->rfind(head, 0) != 0) return 0;
+  return std::atoi(line->c_str() + head.size());
+}
+
 bool WaitForPersonalServer(const std::filesystem::path& root) {
   auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
   while (Remaining(deadline) > 0) {
@@ -127,10 +140,26 @@ std::optional<Client> Client::Unix(const std::filesystem::path& socket) {
   return Client(fd);
 }
 
-std::optional<Client> Client::Tcp(int port) {
-  int fd = wire::ConnectTcp("127.0.0.1", port);
+std::optional<Client> Client::Tcp(int port, const std::string& from) {
+  if (from.empty()) {
+    int fd = wire::ConnectTcp("127.0.0.1", port);
+    if (fd < 0) return std::nullopt;
+    return Client(fd);
+  }
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return std::nullopt;
-  return Client(fd);
+  Client c(fd);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  sockaddr_in server{};
+  server.sin_family = AF_INET;
+  server.sin_port = htons(static_cast<std::uint16_t>(port));
+  if (::inet_pton(AF_INET, from.c_str(), &local.sin_addr) != 1 ||
+      ::inet_pton(AF_INET, "127.0.0.1", &server.sin_addr) != 1 ||
+      ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0)
+    return std::nullopt;
+  return c;
 }
 
 Client::Client(Client&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }

@@ -30,8 +30,10 @@ class TempRoot {
 
 class DivozeProcess {
  public:
-  // Starts divoze from $TOLVAR_BIN (or this program's directory) with the arguments and TOLVAR_ROOT set to root.
-  DivozeProcess(const std::filesystem::path& root, const std::vector<std::string>& args);
+  // Starts divoze from $TOLVAR_BIN (or this program's directory) with the arguments and TOLVAR_ROOT set to root;
+  // its standard error goes to errorFile when one is given.
+  DivozeProcess(const std::filesystem::path& root, const std::vector<std::string>& args,
+                const std::filesystem::path& errorFile = {});
   ~DivozeProcess();  // kills the process if it still runs
   DivozeProcess(const DivozeProcess&) = delete;
   DivozeProcess& operator=(const DivozeProcess&) = delete;
@@ -42,6 +44,8 @@ class DivozeProcess {
   // The exit code once the process ended within waitMs; nothing while it runs.
   std::optional<int> Wait(int waitMs = kWaitMs);
   void Kill(int signal);
+  // The port of a network server, from its first line; 0 when it printed none.
+  int Port();
 
  private:
   pid_t pid_ = -1;
@@ -55,7 +59,8 @@ bool WaitForPersonalServer(const std::filesystem::path& root);
 class Client {
  public:
   static std::optional<Client> Unix(const std::filesystem::path& socket);
-  static std::optional<Client> Tcp(int port);
+  // A TCP client of 127.0.0.1; from: the local address to connect from.
+  static std::optional<Client> Tcp(int port, const std::string& from = {});
   Client(Client&& other) noexcept;
   ~Client();
 
@@ -67,6 +72,7 @@ class Client {
   // Sends a request without waiting for the answer.
   void Post(wire::RequestKind kind, std::vector<std::string> args = {});
   void Disconnect();
+  int fd() const { return fd_; }
 
  private:
   explicit Client(int fd) : fd_(fd) {}
