@@ -57,6 +57,7 @@ class ClientSession {
     bool endServer = false;  // `exit` ran: stop the server once the answer is out
   };
   Result Handle(wire::Request& request);
+  bool HasSession() const { return session_ != nullptr; }
 
  private:
   const Library& library_;

@@ -11,7 +11,11 @@ const char* const kUsage =
     "       divoze --listen [HOST:]PORT [--system NAME] [--home DIR]\n"
     "       divoze --make-db PATH\n"
     "       divoze --users FILE --add-user NAME   (the password on standard input)\n"
-    "       (--users FILE with --listen lets in only the users of that file)\n";
+    "       (--users FILE with --listen lets in only the users of that file)\n"
+    "limits of a server's connections:\n"
+    "       --max-connections N        connections served at once (256)\n"
+    "       --login-frame-limit BYTES  the largest frame before a session is open (65536)\n"
+    "       --login-timeout-ms MS      the longest wait for a frame before a session is open (10000)\n";
 
 namespace {
 
@@ -29,6 +33,12 @@ bool ParseListen(const std::string& text, Options& o) {
   o.host = host;
   o.port = value;
   return true;
+}
+
+// A whole number from min to max.
+bool ParseNumber(const std::string& text, long long min, long long max, long long& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size() && value >= min && value <= max;
 }
 
 }  // namespace
@@ -71,6 +81,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!v || v->empty()) return fail("--add-user takes a user name");
       o.addUser = *v;
       addUser = true;
+    } else if (a == "--max-connections" || a == "--login-frame-limit" || a == "--login-timeout-ms") {
+      const std::string* v = value();
+      long long n = 0;
+      if (!v || !ParseNumber(*v, 1, 0x7fffffff, n)) return fail(a + " takes a whole number above 0");
+      if (a == "--max-connections") o.limits.maxConnections = static_cast<int>(n);
+      if (a == "--login-frame-limit") o.limits.loginFrameLimit = static_cast<std::uint32_t>(n);
+      if (a == "--login-timeout-ms") o.limits.loginTimeoutMs = static_cast<int>(n);
     } else {
       return fail("unknown argument " + a);
     }

@@ -6,10 +6,13 @@
 //   divoze --users FILE --add-user NAME               add a login (password on standard input), then end
 // A network server started with --users FILE lets in only the users of that file.
 // The system name may also come from TOLVAR_SERVER_SYSTEM; the option wins.
+// Both servers also take the limits of their connections (see kUsage and ConnectionLimits).
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "ConnectionLimits.h"
 
 namespace divoze {
 
@@ -23,6 +26,7 @@ struct Options {
   std::filesystem::path makeDb;
   std::optional<std::filesystem::path> users;  // the users file of the logins
   std::string addUser;
+  ConnectionLimits limits;
 };
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);

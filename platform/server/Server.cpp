@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "ServerLog.h"
 #include "Wire.h"
@@ -81,14 +83,20 @@ bool SendResponse(int fd, const wire::Response& response) {
                                                    " bytes is over the limit of " + limit + " bytes of one reply")));
 }
 
-void ServeConnection(Connection& c, const Library& library, ServerState& server, OpenPolicy& policy) {
+void ServeConnection(Connection& c, const Library& library, ServerState& server, OpenPolicy& policy,
+                     const ConnectionLimits& limits) {
   const int fd = c.fd;
   {
     ClientSession session(library, server, policy);
     for (;;) {
+      // Until a session is open, a frame is small and must come soon.
+      const bool open = session.HasSession();
       std::string payload;
-      if (!wire::ReadFrame(fd, payload, -1)) break;
+      if (!wire::ReadFrame(fd, payload, open ? -1 : limits.loginTimeoutMs, nullptr,
+                           open ? wire::kMaxFrame : limits.loginFrameLimit))
+        break;
       std::optional<wire::Request> request = wire::DecodeRequest(payload);
+      ::explicit_bzero(payload.data(), payload.size());  // it may hold a password
       if (!request) break;  // not this protocol: drop the connection
       ClientSession::Result result = session.Handle(*request);
       if (result.response && !SendResponse(fd, *result.response)) break;
@@ -100,6 +108,74 @@ void ServeConnection(Connection& c, const Library& library, ServerState& server,
   c.done = true;
   Wake();
 }
+
+// Connections refused for the connection limit: told so, then closed once the client has
+// gone or after a short while. Reading what the client sends meanwhile keeps the refusal
+// from being lost to a reset.
+class Refusals {
+ public:
+  static constexpr std::size_t kMaxHeld = 64;
+  static constexpr auto kLinger = std::chrono::seconds(1);
+
+  ~Refusals() {
+    for (const Held& h : held_) ::close(h.fd);
+  }
+
+  void Refuse(int fd, int maxConnections) {
+    const std::string message = "the server is serving as many connections as it allows (" +
+                                std::to_string(maxConnections) + "); try again later";
+    wire::WriteFrame(fd, wire::EncodeResponse(RefusedResponse(kCodeFailed, message)));
+    ::shutdown(fd, SHUT_WR);
+    if (held_.size() >= kMaxHeld) {
+      ::close(held_.front().fd);
+      held_.erase(held_.begin());
+    }
+    held_.push_back({fd, Clock::now() + kLinger});
+  }
+
+  void AddPollFds(std::vector<pollfd>& fds) const {
+    for (const Held& h : held_) fds.push_back({h.fd, POLLIN, 0});
+  }
+  // After a poll: fds holds, from first, the entries AddPollFds added.
+  void Serve(const pollfd* fds) {
+    const auto now = Clock::now();
+    std::vector<Held> kept;
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+      bool gone = now >= held_[i].until;
+      if (!gone && fds[i].revents) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::recv(held_[i].fd, buf, sizeof buf, MSG_DONTWAIT)) > 0) {
+        }
+        gone = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+      }
+      if (gone)
+        ::close(held_[i].fd);
+      else
+        kept.push_back(held_[i]);
+    }
+    held_.swap(kept);
+  }
+  // Milliseconds until the first one is due to close; -1 when none is held.
+  int NextDueMs() const {
+    if (held_.empty()) return -1;
+    auto first = held_.front().until;
+    for (const Held& h : held_) first = std::min(first, h.until);
+    return MsUntil(first);
+  }
+
+  static int MsUntil(Clock::time_point t) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(t - Clock::now()).count();
+    return static_cast<int>(std::max<decltype(left)>(left, 0));
+  }
+
+ private:
+  struct Held {
+    int fd;
+    Clock::time_point until;
+  };
+  std::vector<Held> held_;
+};
 
 bool OutOfResources(int error) { return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM; }
 
@@ -115,7 +191,8 @@ void InstallSignalHandlers() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-void Serve(int listenFd, const Library& library, ServerState& server, OpenPolicy& policy) {
+void Serve(int listenFd, const Library& library, ServerState& server, OpenPolicy& policy,
+           const ConnectionLimits& limits) {
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
   g_wakeFd = pipeFds[1];
@@ -134,6 +211,7 @@ void Serve(int listenFd, const Library& library, ServerState& server, OpenPolicy
     }
   };
 
+  Refusals refusals;
   std::optional<Clock::time_point> acceptPausedUntil;
   for (;;) {
     if (g_stopSignalled) server.RequestStop();
@@ -141,34 +219,41 @@ void Serve(int listenFd, const Library& library, ServerState& server, OpenPolicy
     reap(false);
     if (acceptPausedUntil && Clock::now() >= *acceptPausedUntil) acceptPausedUntil.reset();
 
-    pollfd p[2] = {{pipeFds[0], POLLIN, 0}, {listenFd, POLLIN, 0}};
-    int timeoutMs = -1;
+    std::vector<pollfd> fds = {{pipeFds[0], POLLIN, 0}, {listenFd, acceptPausedUntil ? short(0) : short(POLLIN), 0}};
+    refusals.AddPollFds(fds);
+    int timeoutMs = refusals.NextDueMs();
     if (acceptPausedUntil) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(*acceptPausedUntil - Clock::now()).count();
-      timeoutMs = static_cast<int>(std::max<decltype(left)>(left, 0));
+      int pause = Refusals::MsUntil(*acceptPausedUntil);
+      timeoutMs = timeoutMs < 0 ? pause : std::min(timeoutMs, pause);
     }
-    int rc = ::poll(p, acceptPausedUntil ? 1 : 2, timeoutMs);
+    int rc = ::poll(fds.data(), fds.size(), timeoutMs);
     if (rc < 0) {
       if (errno == EINTR) continue;
       break;
     }
-    if (p[0].revents) {
+    refusals.Serve(fds.data() + 2);
+    if (fds[0].revents) {
       char buf[64];
       while (::read(pipeFds[0], buf, sizeof buf) > 0) {
       }
       acceptPausedUntil.reset();  // a session that ended may have freed descriptors
       continue;
     }
-    if (acceptPausedUntil || !(p[1].revents & POLLIN)) continue;
+    if (!(fds[1].revents & POLLIN)) continue;
     int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
       if (OutOfResources(errno)) acceptPausedUntil = Clock::now() + kAcceptPause;
       continue;
     }
+    if (static_cast<int>(connections.size()) >= limits.maxConnections) {
+      refusals.Refuse(fd, limits.maxConnections);
+      continue;
+    }
     Connection& c = connections.emplace_back();
     c.fd = fd;
     try {
-      c.thread = std::thread(ServeConnection, std::ref(c), std::cref(library), std::ref(server), std::ref(policy));
+      c.thread = std::thread(ServeConnection, std::ref(c), std::cref(library), std::ref(server), std::ref(policy),
+                             std::cref(limits));
     } catch (const std::system_error&) {
       c.Close();  // no thread to serve it
       c.done = true;

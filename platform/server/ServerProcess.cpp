@@ -58,13 +58,13 @@ bool WriteWhole(const fs::path& file, const std::string& text) {
   return !ec;
 }
 
-int Serve(const ServerConfig& config, int listenFd, OpenPolicy& policy) {
+int Serve(const ServerConfig& config, int listenFd, OpenPolicy& policy, const ConnectionLimits& limits) {
   std::error_code ec;
   fs::create_directories(config.home, ec);
   if (ec) return Fail("cannot make the home directory " + config.home.string() + ": " + ec.message());
   Library library = BuildLibrary();
   ServerState state(config);
-  Serve(listenFd, library, state, policy);
+  Serve(listenFd, library, state, policy, limits);
   return 0;
 }
 
@@ -96,7 +96,7 @@ int RunPersonal(const Options& o) {
     rc = Fail("cannot write " + pidFile.string());
   } else {
     AcceptEveryOpen policy;
-    rc = Serve(config, fd, policy);
+    rc = Serve(config, fd, policy, o.limits);
   }
   ::close(fd);
   fs::remove(socket, ec);
@@ -117,7 +117,7 @@ int RunNetwork(const Options& o) {
   const std::string host = (o.host.empty() || o.host == "0.0.0.0") ? std::string("127.0.0.1") : o.host;
   LoginPolicy policy(o.users ? std::optional<fs::path>(fs::absolute(*o.users)) : std::nullopt,
                      host + ":" + std::to_string(port));
-  int rc = Serve(config, fd, policy);
+  int rc = Serve(config, fd, policy, o.limits);
   ::close(fd);
   return rc;
 }

@@ -1,6 +1,8 @@
 #include "Wire.h"
 
 #include <arpa/inet.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -57,11 +59,13 @@ bool WaitReadable(int fd, int& remainingMs, std::string* error) {
   }
 }
 
-bool ReadExact(int fd, char* buf, std::size_t n, int& remainingMs, std::string* error) {
-  std::size_t got = 0;
-  while (got < n) {
+// Reads at least one byte and at most n into buf (got: how many); false at the end of the
+// stream, on time-out or on error.
+bool ReadSome(int fd, char* buf, std::size_t n, std::size_t& got, int& remainingMs, std::string* error) {
+  got = 0;
+  for (;;) {
     if (!WaitReadable(fd, remainingMs, error)) return false;
-    ssize_t rc = ::recv(fd, buf + got, n - got, 0);
+    ssize_t rc = ::recv(fd, buf, n, 0);
     if (rc == 0) {
       SetError(error, "connection closed by the peer");
       return false;
@@ -71,7 +75,17 @@ bool ReadExact(int fd, char* buf, std::size_t n, int& remainingMs, std::string* 
       SetError(error, Errno("recv"));
       return false;
     }
-    got += static_cast<std::size_t>(rc);
+    got = static_cast<std::size_t>(rc);
+    return true;
+  }
+}
+
+bool ReadExact(int fd, char* buf, std::size_t n, int& remainingMs, std::string* error) {
+  std::size_t done = 0;
+  while (done < n) {
+    std::size_t got = 0;
+    if (!ReadSome(fd, buf + done, n - done, got, remainingMs, error)) return false;
+    done += got;
   }
   return true;
 }
@@ -106,18 +120,42 @@ bool WriteFrame(int fd, std::string_view payload, std::string* error) {
   return true;
 }
 
-bool ReadFrame(int fd, std::string& payload, int timeoutMs, std::string* error) {
+bool ReadFrame(int fd, std::string& payload, int timeoutMs, std::string* error, std::uint32_t limit) {
   int remaining = timeoutMs;
   unsigned char head[4];
   if (!ReadExact(fd, reinterpret_cast<char*>(head), 4, remaining, error)) return false;
   std::uint32_t n = static_cast<std::uint32_t>(head[0]) | (static_cast<std::uint32_t>(head[1]) << 8) |
                     (static_cast<std::uint32_t>(head[2]) << 16) | (static_cast<std::uint32_t>(head[3]) << 24);
-  if (n > kMaxFrame) {
+  if (n > std::min(limit, kMaxFrame)) {
     SetError(error, "frame length over the limit");
     return false;
   }
-  payload.assign(n, '\0');
-  return n == 0 || ReadExact(fd, payload.data(), n, remaining, error);
+  // The buffer grows with the bytes that arrive (doubling, from 64 KiB), so a length alone
+  // claims no memory. A buffer left behind is wiped first: the frame may hold a password.
+  constexpr std::size_t kFirstChunk = 64 * 1024;
+  std::size_t filled = 0;
+  payload.clear();
+  while (filled < n) {
+    if (filled == payload.size()) {
+      const std::size_t size = std::min<std::size_t>(n, std::max(kFirstChunk, 2 * filled));
+      if (size > payload.capacity()) {
+        std::string bigger;
+        bigger.reserve(size);
+        bigger.assign(payload, 0, filled);
+        ::explicit_bzero(payload.data(), payload.size());
+        payload.swap(bigger);
+      }
+      payload.resize(size);
+    }
+    std::size_t got = 0;
+    if (!ReadSome(fd, payload.data() + filled, payload.size() - filled, got, remaining, error)) {
+      payload.resize(filled);
+      return false;
+    }
+    filled += got;
+  }
+  payload.resize(filled);
+  return true;
 }
 
 int ConnectUnix(const std::string& path, std::string* error) {

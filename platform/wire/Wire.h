@@ -117,9 +117,11 @@ std::string EncodeResponse(const Response& r);
 std::optional<Response> DecodeResponse(std::string_view payload, std::string* error = nullptr);
 
 // Framing over a connected socket. ReadFrame waits at most timeoutMs (-1 = no limit) for
-// the whole frame; it fails on end of stream, time-out, or a length over kMaxFrame.
+// the whole frame; it fails on end of stream, time-out, or a length over limit (at most
+// kMaxFrame). Its buffer grows as the bytes arrive, whatever length the frame announces.
 bool WriteFrame(int fd, std::string_view payload, std::string* error = nullptr);
-bool ReadFrame(int fd, std::string& payload, int timeoutMs, std::string* error = nullptr);
+bool ReadFrame(int fd, std::string& payload, int timeoutMs, std::string* error = nullptr,
+               std::uint32_t limit = kMaxFrame);
 
 // Sockets: a Unix domain socket path, or a TCP host:port.
 int ConnectUnix(const std::string& path, std::string* error = nullptr);

@@ -2,6 +2,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "Wire.h"
 
 using namespace wire;
@@ -84,7 +86,36 @@ TEST(WireFrame, FramesCrossASocketAndOversizedLengthsAreRefused) {
   EXPECT_FALSE(ReadFrame(sv[1], p, 1000, &err));
   EXPECT_NE(err.find("limit"), std::string::npos);
 
+  // A caller's own, lower limit.
+  ASSERT_TRUE(WriteFrame(sv[0], std::string(101, 'a')));
+  EXPECT_FALSE(ReadFrame(sv[1], p, 1000, &err, 100));
+  EXPECT_NE(err.find("limit"), std::string::npos);
+
   close(sv[0]);
   EXPECT_FALSE(ReadFrame(sv[1], p, 1000, &err));
+  close(sv[1]);
+}
+
+// A frame larger than the first buffer arrives whole as the buffer grows; one cut short
+// fails without claiming what its length announced.
+TEST(WireFrame, LargeFramesGrowTheBufferAsTheyArrive) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  std::string big(300 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+  std::thread writer([&] { WriteFrame(sv[0], big); });
+  std::string p = "old content";
+  ASSERT_TRUE(ReadFrame(sv[1], p, 5000));
+  writer.join();
+  EXPECT_EQ(p, big);
+
+  const char head[4] = {'\x00', '\x00', '\x00', '\x04'};  // 64 MiB announced, 3 bytes sent
+  ASSERT_EQ(write(sv[0], head, 4), 4);
+  ASSERT_EQ(write(sv[0], "abc", 3), 3);
+  close(sv[0]);
+  std::string err, cut;
+  EXPECT_FALSE(ReadFrame(sv[1], cut, 1000, &err));
+  EXPECT_NE(err.find("closed"), std::string::npos) << err;
+  EXPECT_LE(cut.capacity(), 64u * 1024u);
   close(sv[1]);
 }
