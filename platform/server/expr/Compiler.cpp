@@ -76,11 +76,14 @@ class Compiler {
                   " formula cannot hold; convert it");
   }
 
-  Node Make(Node::Op op, Kind kind) {
+  // A node of the operation over its operands.
+  template <class... Operands>
+  Node Make(Node::Op op, Kind kind, Operands&&... operands) {
     if (++nodes_ > kMaxEquationNodes) throw Failed{{1, "", "the equation and the formulas it names are too large"}};
     Node n;
     n.op = op;
     n.kind = kind;
+    (n.args.push_back(std::forward<Operands>(operands)), ...);
     return n;
   }
 
@@ -99,9 +102,7 @@ class Compiler {
       case Syntax::Kind::Negate: {
         Node a = Build(s.args[0], frame);
         Numeric(s, a.kind, "its operand");
-        Node n = Make(Node::Op::Negate, Kind::Number);
-        n.args.push_back(std::move(a));
-        return n;
+        return Make(Node::Op::Negate, Kind::Number, std::move(a));
       }
       case Syntax::Kind::Chain: return Arithmetic(s, frame);
       case Syntax::Kind::Compare: return Comparison(s, frame);
@@ -146,10 +147,7 @@ class Compiler {
     static const std::map<std::string, Node::Op> kOps = {{"EQ", Node::Op::Eq}, {"NE", Node::Op::Ne},
                                                          {"LT", Node::Op::Lt}, {"LE", Node::Op::Le},
                                                          {"GT", Node::Op::Gt}, {"GE", Node::Op::Ge}};
-    Node n = Make(kOps.at(s.text), Kind::Boolean);
-    n.args.push_back(std::move(a));
-    n.args.push_back(std::move(b));
-    return n;
+    return Make(kOps.at(s.text), Kind::Boolean, std::move(a), std::move(b));
   }
 
   Node If(const Syntax& s, const Frame& frame) {
@@ -160,11 +158,7 @@ class Compiler {
     Node b = Build(s.args[2], frame);
     std::optional<Kind> k = Unify(a.kind, b.kind);
     if (!k) Fail(s, std::string("then gives ") + KindName(a.kind) + " but else gives " + KindName(b.kind));
-    Node n = Make(Node::Op::If, *k);
-    n.args.push_back(std::move(c));
-    n.args.push_back(std::move(a));
-    n.args.push_back(std::move(b));
-    return n;
+    return Make(Node::Op::If, *k, std::move(c), std::move(a), std::move(b));
   }
 
   Node Call(const Syntax& s, const Frame& frame) {
@@ -177,19 +171,15 @@ class Compiler {
           type.kind == Syntax::Kind::Name ? DataTypeNamed(type.word) : std::optional<DataType>();
       if (!to) Fail(type, "a data type must stand here (BOOLEAN, DATE, DECIMAL, ID, INTEGER, SHORTDECIMAL, SHORTINTEGER or TEXT)");
       Node a = Build(s.args[0], frame);
-      Node n = Make(Node::Op::Convert, KindOf(*to));
+      Node n = Make(Node::Op::Convert, KindOf(*to), std::move(a));
       n.to = *to;
-      n.args.push_back(std::move(a));
       return n;
     }
     Node a = Build(s.args[0], frame);
     Node b = Build(s.args[1], frame);
     std::optional<Kind> k = Unify(a.kind, b.kind);
     if (!k) Fail(s, std::string("nafill gets ") + KindName(a.kind) + " and " + KindName(b.kind));
-    Node n = Make(Node::Op::NaFill, *k);
-    n.args.push_back(std::move(a));
-    n.args.push_back(std::move(b));
-    return n;
+    return Make(Node::Op::NaFill, *k, std::move(a), std::move(b));
   }
 
   // A time-series word is checked (its arguments must name objects, and may name any
@@ -308,9 +298,8 @@ class Compiler {
     }
     formulas_.pop_back();
     if (!declared) return body;
-    Node n = Make(Node::Op::Convert, KindOf(*declared));
+    Node n = Make(Node::Op::Convert, KindOf(*declared), std::move(body));
     n.to = *declared;
-    n.args.push_back(std::move(body));
     return n;
   }
 
