@@ -28,6 +28,10 @@ const std::vector<std::string>& DemoStatements() {
       // A formula, a relation, a valueset and a model.
       "call db.Define('DEMO', 'revenue', 'FORMULA', 'DECIMAL <month product region> units * price')",
       "call db.Define('DEMO', 'region.area', 'RELATION', 'AREA <REGION>')",
+      "call db.SetData('DEMO', 'region.area', 'REGION=North', 'Coastal')\n"
+      "call db.SetData('DEMO', 'region.area', 'REGION=South', 'Coastal')\n"
+      "call db.SetData('DEMO', 'region.area', 'REGION=East', 'Inland')\n"
+      "call db.SetData('DEMO', 'region.area', 'REGION=West', 'Inland')",
       "call db.Define('DEMO', 'topproducts', 'VALUESET', 'PRODUCT')",
       "call db.Define('DEMO', 'plan', 'MODEL', 'DIMENSION month')",
       // A program, stored from its text.

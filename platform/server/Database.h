@@ -1,12 +1,8 @@
 #pragma once
-// A Tolvar database: one SQLite file. Its objects are named without regard to case; a
-// program's text is kept line by line. Changes go into a transaction that Commit (the
-// `update` statement) makes lasting; closing without it rolls them back.
-//
-// Schema (format "tolvar", version 1):
-//   meta(key, value)                          format and version
-//   objects(name, type)                       every object, type PROGRAM, MODEL, ...
-//   program_lines(object, line, text)         the text of programs, line from 1
+// A Tolvar database: one SQLite file, whose tables and writers are its store
+// (store/Store.h; the tables are listed in store/Schema.h). Changes go into a transaction
+// that Commit (the `update` statement) makes lasting; closing without it rolls them back.
+// A file of an earlier format is upgraded in place when it is opened (store/Version1.h).
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,17 +10,15 @@
 #include <string_view>
 #include <vector>
 
-#include "CommandError.h"
+#include "Statement.h"
 
 struct sqlite3;
 
 namespace divoze {
 
-// A database failure, reported as the refusal of the statement that met it.
-class DatabaseError : public CommandError {
- public:
-  explicit DatabaseError(const std::string& message) : CommandError(Failure::Refused, message) {}
-};
+namespace store {
+class Store;
+}
 
 class Database {
  public:
@@ -46,16 +40,17 @@ class Database {
   void Commit();
   void Rollback();
 
-  // The object's type, when the database holds it.
+  store::Store& store() { return *store_; }
+
+  // The object's kind (PROGRAM, DIMENSION, ...), when the database holds it.
   std::optional<std::string> ObjectType(std::string_view object);
   // The program's lines, when the database holds the object.
   std::optional<std::vector<std::string>> ProgramLines(std::string_view object);
   // Makes or replaces a program-like object with the text given.
   void SaveProgram(std::string_view object, std::string_view type, const std::vector<std::string>& lines);
 
-  // For rooms that keep more in a database than objects and program texts (their own
-  // tables beside these): the file's SQLite connection, and the start of the write
-  // transaction that Commit makes lasting (refused for a read-only database).
+  // The file's SQLite connection, and the start of the write transaction that Commit
+  // makes lasting (refused for a read-only database).
   sqlite3* Handle() const { return db_; }
   void BeginWrite();
 
@@ -68,6 +63,7 @@ class Database {
   std::string name_;
   bool readOnly_;
   bool inTransaction_ = false;
+  std::unique_ptr<store::Store> store_;
 };
 
 }  // namespace divoze

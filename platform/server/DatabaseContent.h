@@ -1,12 +1,9 @@
 #pragma once
-// What a database keeps beside its objects and program texts, in tables of its own that
-// are made on the first write (a database without them reads as having none of it):
-//   object_props(object, key, value)       per-object properties: USERDATA (YES/NO),
-//                                           DEFINITION (the text it was defined with)
-//   dimension_values(dimension, position, value)
-//   cells(variable, coords, value)          a variable's data, coords "DIM=VALUE;..."
-//   meta 'password'                         a salted one-way hash; no password is kept
-//   meta 'server_version'                   the server version that last upgraded it
+// What the rooms ask of a database by name, on top of its store (store/Store.h): objects
+// by kind, definitions, properties, dimension values, cells, and the file's password and
+// server-version marks:
+//   meta 'password'         a salted one-way hash; no password is kept
+//   meta 'server_version'   the server version that last upgraded it
 // Names are compared without regard to case.
 #include <optional>
 #include <string>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "Database.h"
+#include "Wire.h"
 
 namespace divoze {
 
@@ -30,8 +28,9 @@ std::vector<std::string> ObjectsOfType(Database& db, std::string_view type, bool
 // Every object's name.
 std::vector<std::string> ObjectNames(Database& db);
 
-// Makes a new object of the type with its definition text (refused when the name is
-// taken); it is user-visible.
+// Makes a new object of the type from its definition text (store/DefinitionText.h);
+// refused when the name is taken or the text names what the database does not hold. It
+// is user-visible.
 void DefineObject(Database& db, std::string_view name, std::string_view type, std::string_view definition);
 std::optional<std::string> ObjectProperty(Database& db, std::string_view object, std::string_view key);
 void SetObjectProperty(Database& db, std::string_view object, std::string_view key, std::string_view value);
@@ -39,9 +38,8 @@ void SetObjectProperty(Database& db, std::string_view object, std::string_view k
 // Appends values to a dimension (values it holds already are left where they are).
 void AddDimensionValues(Database& db, std::string_view dimension, const std::vector<std::string>& values);
 std::vector<std::string> DimensionValues(Database& db, std::string_view dimension);
-// A variable's cell at coordinates ("DIM=VALUE;DIM=VALUE", as given).
-void SetCell(Database& db, std::string_view variable, std::string_view coords, std::string_view value);
-std::optional<std::string> Cell(Database& db, std::string_view variable, std::string_view coords);
+// A variable's cell, or a relation's value, at coordinates "DIM=VALUE;DIM=VALUE".
+void SetCell(Database& db, std::string_view variable, std::string_view coords, const wire::Value& value);
 
 // The database's password: set (a salted hash is stored), cleared (empty password), and
 // checked. A database without a password accepts any.

@@ -67,7 +67,7 @@ wire::Value AddValues(Exec& x, Args& a) {
 wire::Value SetData(Exec& x, Args& a) {
   a.Expect(4, 4);
   Database& db = Writable(x, a);
-  SetCell(db, a.Text(1), a.Text(2), ValueText(a.Value(3)));
+  SetCell(db, a.Text(1), a.Text(2), a.Value(3));
   return NA();
 }
 

@@ -1,0 +1,131 @@
+#pragma once
+// The store of one database file: the only code that speaks SQL. It keeps one writer per
+// table, each with its statements prepared once, and answers by name for the rooms and
+// by id for the expression engine and the data pages.
+//
+// Every write first calls the database's write start (the transaction that `update`
+// commits) and runs as one savepoint: a write that is refused or fails leaves nothing
+// of itself behind. Names of objects and values are matched without regard to case.
+// Refusals name the database: "units is not a variable of database SALES".
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CellTable.h"
+#include "HierarchyTable.h"
+#include "ObjectTable.h"
+#include "ProgramTable.h"
+#include "PropertyTable.h"
+#include "StoreTypes.h"
+#include "ValueTable.h"
+#include "Wire.h"
+
+namespace divoze::store {
+
+class Store {
+ public:
+  // beginWrite starts (or joins) the database's write transaction, or refuses.
+  Store(sqlite3* db, std::string databaseName, std::function<void()> beginWrite);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // --- objects
+  std::optional<ObjectInfo> Object(std::string_view name);
+  std::optional<ObjectInfo> Object(ObjectId id);
+  std::optional<std::string> KindOf(std::string_view name);
+  // Names of a kind (every kind when empty) in upper-case ordinal order; visibleOnly
+  // leaves out those whose USERDATA is NO.
+  std::vector<std::string> ObjectNames(std::string_view kind, bool visibleOnly);
+  // Makes an object; refused for an empty or taken name, an unknown kind, or dimensions
+  // that are not dimensions of this database.
+  ObjectId Define(std::string_view name, const ObjectDefinition& definition);
+  // Makes an object from a definition text (see DefinitionText.h).
+  ObjectId Define(std::string_view name, std::string_view kind, std::string_view definitionText);
+  void RenameObject(std::string_view name, std::string_view newName);
+  // Removes the object with what belongs to it: properties, supporting names, program
+  // lines, cells; for a dimension its values and hierarchies. A dimension that other
+  // objects have is refused.
+  void DeleteObject(std::string_view name);
+  void SetSupport(std::string_view object, std::string_view role, std::string_view name);
+  std::vector<std::pair<std::string, std::string>> Support(ObjectId object);
+
+  // --- properties
+  std::optional<std::string> Property(std::string_view object, std::string_view key);
+  void SetProperty(std::string_view object, std::string_view key, std::string_view value);
+  std::vector<std::pair<std::string, std::string>> Properties(ObjectId object);
+
+  // --- dimension values
+  // Appends the values the dimension does not hold (empty values are refused, and then
+  // none is added); returns how many were added.
+  int AddValues(std::string_view dimension, const std::vector<std::string>& values);
+  std::vector<std::string> Values(std::string_view dimension);
+  std::vector<std::pair<ValueId, std::string>> ValueEntries(ObjectId dimension);
+  std::optional<ValueId> ValueIdOf(ObjectId dimension, std::string_view value);
+  std::optional<std::string> ValueText(ValueId id);
+  void RenameValue(std::string_view dimension, std::string_view value, std::string_view newValue);
+  // Removes the value with its cells, relation values, hierarchy places and labels.
+  void DeleteValue(std::string_view dimension, std::string_view value);
+  void SetLabels(std::string_view dimension, std::string_view value, std::optional<std::string> shortLabel,
+                 std::optional<std::string> longLabel);
+  std::pair<std::optional<std::string>, std::optional<std::string>> Labels(ValueId id);
+
+  // --- cells and relation values
+  // The coordinates "DIM=VALUE;DIM=VALUE" (any order, each of the object's dimensions
+  // once) as value ids in the object's order.
+  Coordinates Locate(const ObjectInfo& object, std::string_view coordinates);
+  // A variable's cell, or a relation's value (the value given is the text of a value of
+  // the relation's dimension); NA removes it.
+  void SetData(std::string_view object, std::string_view coordinates, const wire::Value& value);
+  // A variable's cells at a whole page of coordinates; NA where none is kept.
+  std::vector<wire::Value> Cells(ObjectId variable, const std::vector<Coordinates>& page);
+  // A relation's values (value ids of its dimension) at a page of coordinates.
+  std::vector<std::optional<ValueId>> RelationValues(ObjectId relation, const std::vector<Coordinates>& page);
+  std::int64_t CellCount(ObjectId object);
+
+  // --- hierarchies of a dimension
+  HierarchyId PutHierarchy(std::string_view dimension, std::string_view name, std::string_view description,
+                           bool isDefault);
+  std::vector<HierarchyInfo> Hierarchies(ObjectId dimension);
+  void SetHierarchyLevel(HierarchyId hierarchy, int level, std::string_view name);
+  std::vector<std::pair<int, std::string>> HierarchyLevels(HierarchyId hierarchy);
+  void SetHierarchyPlace(HierarchyId hierarchy, ValueId value, const HierarchyPlace& place);
+  std::optional<HierarchyPlace> HierarchyPlaceOf(HierarchyId hierarchy, ValueId value);
+  std::vector<ValueId> HierarchyChildren(HierarchyId hierarchy, ValueId parent);
+
+  // --- programs
+  // The lines of a program-like object; nothing when the database has no such object.
+  std::optional<std::vector<std::string>> ProgramLines(std::string_view object);
+  // Makes or replaces the object's text (a new object gets the kind given).
+  void SaveProgram(std::string_view object, std::string_view kind, const std::vector<std::string>& lines);
+
+  // --- the file's own marks (password hash, server version)
+  std::optional<std::string> Meta(std::string_view key);
+  void SetMeta(std::string_view key, std::string_view value);
+  void RemoveMeta(std::string_view key);
+
+ private:
+  class Write;
+  ObjectInfo Need(std::string_view name);
+  ObjectInfo NeedDimension(std::string_view name);
+  ValueId NeedValue(const ObjectInfo& dimension, std::string_view value);
+
+  sqlite3* db_;
+  std::string name_;
+  std::function<void()> beginWrite_;
+  ObjectTable objects_;
+  PropertyTable properties_;
+  ValueTable values_;
+  CellTable cells_;
+  HierarchyTable hierarchies_;
+  ProgramTable programs_;
+  Statement savepoint_, release_, rollbackTo_, meta_, setMeta_, removeMeta_;
+};
+
+// The seven kinds of object.
+bool IsObjectKind(std::string_view kind);
+
+}  // namespace divoze::store

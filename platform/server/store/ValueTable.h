@@ -1,0 +1,44 @@
+#pragma once
+// The writer and reader of dimension values (table dim_values): each value has a stable
+// id, a position within its dimension (from 1, in the order appended), its text as
+// given, an upper-cased key (values are matched without regard to case) and its short
+// and long labels. Appending finds the next position from the index, never by reading
+// the dimension.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Statement.h"
+#include "StoreTypes.h"
+
+namespace divoze::store {
+
+class ValueTable {
+ public:
+  explicit ValueTable(sqlite3* db);
+
+  // Appends the values the dimension does not hold yet; returns how many were added.
+  int Append(ObjectId dimension, const std::vector<std::string>& values);
+  std::optional<ValueId> Find(ObjectId dimension, std::string_view value);
+  std::optional<std::string> Text(ValueId id);
+  std::optional<ObjectId> DimensionOf(ValueId id);
+  // The dimension's values in position order: texts, or ids with their texts.
+  std::vector<std::string> Texts(ObjectId dimension);
+  std::vector<std::pair<ValueId, std::string>> Entries(ObjectId dimension);
+
+  void Rename(ValueId id, std::string_view value);
+  void Delete(ValueId id);
+  void DeleteOf(ObjectId dimension);
+
+  void SetLabels(ValueId id, std::optional<std::string> shortLabel, std::optional<std::string> longLabel);
+  std::pair<std::optional<std::string>, std::optional<std::string>> Labels(ValueId id);
+
+ private:
+  Statement lastPosition_, insert_, find_, text_, dimensionOf_, entries_, rename_, delete_, deleteOf_;
+  Statement setLabels_, labels_;
+  sqlite3* db_;
+};
+
+}  // namespace divoze::store
