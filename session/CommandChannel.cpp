@@ -109,10 +109,37 @@ QVariant FetchValue(const QString& /*context*/, const QString& query) {
   }
 }
 
+namespace {
+
+// Inside a literal the server reads "-" or "--" right before a line end as a line break,
+// so a line's own trailing hyphens are escaped ("\-") to arrive as themselves.
+QString EscapeHyphensAtLineEnds(const QString& quoted) {
+  QString out;
+  out.reserve(quoted.size() + 8);
+  const qsizetype n = quoted.size();
+  qsizetype i = 0;
+  while (i < n) {
+    if (quoted[i] != QLatin1Char('-')) {
+      out += quoted[i++];
+      continue;
+    }
+    qsizetype end = i;
+    while (end < n && quoted[end] == QLatin1Char('-')) ++end;
+    const bool atLineEnd = end < n && (quoted[end] == QLatin1Char('\r') || quoted[end] == QLatin1Char('\n'));
+    for (; i < end; ++i) {
+      if (atLineEnd) out += QLatin1Char('\\');
+      out += QLatin1Char('-');
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 bool AssignServerText(const QString& text, const QString& variable) {
   QString value = ReplaceAll(text, QStringLiteral("\t"), QStringLiteral("     "));
+  value = EscapeHyphensAtLineEnds(QuoteLiteral(value));
   value = ReplaceAll(value, QStringLiteral("\r\n"), QStringLiteral("-\n"));
-  value = QuoteLiteral(value);
   return ServerExecute(variable + QStringLiteral("='") + value + QStringLiteral("'"));
 }
 

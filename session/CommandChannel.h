@@ -30,7 +30,8 @@ bool RunDirector(const QString& context, const QString& command);
 QVariant FetchValue(const QString& context, const QString& query);
 
 // Assigns a multi-line text (lines separated by CR LF) to a server variable:
-// variable + "='" + text + "'" with TAB as five blanks, CR LF as "-" LF, \ as \\ and ' as \'.
+// variable + "='" + text + "'" with TAB as five blanks, CR LF as "-" LF, \ as \\ and ' as \',
+// and each hyphen that ends a line as \- (so that "units -" keeps its minus).
 // Returns whether the assignment went through.
 bool AssignServerText(const QString& text, const QString& variable);
 

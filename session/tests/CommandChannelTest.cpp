@@ -13,11 +13,13 @@ TEST_F(session_Channel, WorkedExamplesGoOutLetterByLetter) {
   RunDirector(QString(), QStringLiteral("Call vdl.Obj('TYPE','") + QuoteNestedString(QStringLiteral("it's a\\b")) +
                              QStringLiteral("')"));
   AssignServerText(QStringLiteral("say 'hi'\r\n\tp\\q"), QStringLiteral("vb.Text"));
+  AssignServerText(QStringLiteral("units -\r\nprice --\r\na - b\r\nz-"), QStringLiteral("vb.Text"));
   FetchValue(QStringLiteral("LOCAL"), QStringLiteral("obj(type 'X')"));
   EXPECT_EQ(md.sent, (std::vector<std::string>{
                          "Call VDL.Director('LOCAL', 'show \\'it\\'')",
                          "Call VDL.Director('LOCAL', 'Call vdl.Obj(\\'TYPE\\',\\'it\\\\\\'s a\\\\\\\\b\\')')",
                          "vb.Text='say \\'hi\\'-\n     p\\\\q'",
+                         "vb.Text='units \\--\nprice \\-\\--\na - b-\nz-'",
                          "fetch obj(type 'X')",
                      }));
 }

@@ -99,7 +99,9 @@ TEST_F(session_EndToEnd, ProgramTextRoundTripsThroughSaveAndLoad) {
       << g_Session.strLogText.toStdString();
 
   const QString text = QStringLiteral(
-      "say 'hi'\r\n\tp\\q\r\nname = 'O\\'NEIL' \\\\ end\r\n\r\n\t\tdeep \"quoted\"\r\nlast");
+      "say 'hi'\r\n\tp\\q\r\nname = 'O\\'NEIL' \\\\ end\r\n\r\n\t\tdeep \"quoted\"\r\n"
+      // A line's own trailing hyphens, after a backslash too, arrive as themselves.
+      "units -\r\nprice --\r\nslash \\-\r\n-\r\nlast");
   ASSERT_TRUE(AssignServerText(text, QStringLiteral("vb.Text")));
   EXPECT_EQ(g_Session.strLogText, QString());
   ASSERT_TRUE(RunDirector(QStringLiteral("LOCAL"), QStringLiteral("call vdl.SaveObj('P1')")));
