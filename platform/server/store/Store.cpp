@@ -47,8 +47,7 @@ class Store::Write {
 };
 
 Store::Store(sqlite3* db, std::string databaseName, std::function<void()> beginWrite)
-    : db_(db),
-      name_(std::move(databaseName)),
+    : name_(std::move(databaseName)),
       beginWrite_(std::move(beginWrite)),
       objects_(db),
       properties_(db),

@@ -113,7 +113,6 @@ class Store {
   ObjectInfo NeedDimension(std::string_view name);
   ValueId NeedValue(const ObjectInfo& dimension, std::string_view value);
 
-  sqlite3* db_;
   std::string name_;
   std::function<void()> beginWrite_;
   ObjectTable objects_;
