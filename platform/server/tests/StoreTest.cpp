@@ -4,9 +4,9 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <random>
 
 #include "Database.h"
+#include "ScratchDirectory.h"
 #include "Store.h"
 
 namespace divoze {
@@ -17,17 +17,6 @@ using store::Store;
 
 class server_Store : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("divoze-store-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override {
-    db.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
   Store& Made() {
     Database::Create(dir / "SALES.DB");
     db = Database::Open(dir / "SALES.DB", false);
@@ -54,8 +43,9 @@ class server_Store : public ::testing::Test {
     return s.Cells(v.id, {s.Locate(v, coords)}).at(0);
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<Database> db;
+  ScratchDirectory scratch{"divoze-store-"};
+  const std::filesystem::path dir = scratch.path();
+  std::unique_ptr<Database> db;  // closed before the directory goes
 };
 
 TEST_F(server_Store, AValueRenamedIsSeenAtOnceInCellsAndRelations) {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "AttachedStores.h"
 #include "Compiler.h"
 #include "Database.h"
 #include "Evaluator.h"
+#include "ScratchDirectory.h"
 
 namespace divoze::expr {
 namespace {
@@ -16,9 +16,6 @@ namespace {
 class AttachedStoresTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("divoze-expr-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
     store::Store& shop = Made("SHOP");
     shop.Define("time", "DIMENSION", "TEXT");
     shop.AddValues("time", {"Jan", "Feb"});
@@ -41,11 +38,6 @@ class AttachedStoresTest : public ::testing::Test {
     archive.AddValues("product", {"Tents"});
     archive.Define("price", "VARIABLE", "DECIMAL <product>");
     archive.SetData("price", "PRODUCT=Tents", wire::Value::Double(1));
-  }
-  void TearDown() override {
-    dbs_.clear();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   store::Store& Made(const std::string& name) {
@@ -74,8 +66,9 @@ class AttachedStoresTest : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dir_;
-  std::vector<std::unique_ptr<Database>> dbs_;
+  ScratchDirectory scratch_{"divoze-expr-"};
+  const std::filesystem::path dir_ = scratch_.path();
+  std::vector<std::unique_ptr<Database>> dbs_;  // closed before the directory goes
 };
 
 TEST_F(AttachedStoresTest, AFormulaPageReadsCellsAndRelationsOfTheFirstDatabaseHoldingEachName) {
