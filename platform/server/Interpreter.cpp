@@ -41,7 +41,7 @@ void Exec::AddBlock(wire::DataBlock block) { reply_.blocks.push_back(std::move(b
 
 void Exec::RunText(std::string_view text) {
   DepthGuard guard(depth_);
-  if (depth_ > kMaxNesting) CannotRun("commands nested too deeply");
+  if (depth_ > kMaxNesting) Abort("commands nested too deeply");
   ParseResult parsed = Parse(text);
   if (parsed.error)
     CannotRun("syntax error on line " + std::to_string(parsed.error->line) + ": " + parsed.error->message);

@@ -1,7 +1,8 @@
 // VDL.Director('CTX', 'COMMAND')   runs COMMAND (its quoting level already taken off by
-//                                  the literal) in context CTX; prints nothing itself. A
-//                                  refusal of the command becomes its log (outcome 0);
-//                                  a command that cannot run fails the whole request.
+//                                  the literal) in context CTX; prints nothing itself.
+//                                  Every failure of the command becomes its log
+//                                  (outcome 0); only a Director that cannot run itself
+//                                  (its own arguments, nesting too deep) fails the request.
 // vdl.MaxFetch                     Long 100: the page size of value lists
 // vdl.SaveObj('NAME')              stores vb.Text as program NAME: where an attached
 //                                  database holds NAME already, else in the first
@@ -37,7 +38,7 @@ wire::Value Director(Exec& x, Args& a) {
   try {
     x.RunText(command);
   } catch (const CommandError& e) {
-    if (e.kind() == Failure::CannotRun) throw;
+    if (e.kind() == Failure::Abort) throw;
     x.Log(std::string("ERROR: ") + e.what());
   }
   return NA();

@@ -88,7 +88,7 @@ TEST_F(server_Interpreter, ReplyConventions) {
   }
 }
 
-TEST_F(server_Interpreter, DirectorPrintsNothingAndReportsRefusalsInItsLog) {
+TEST_F(server_Interpreter, DirectorPrintsNothingAndReportsEveryInnerErrorInItsLog) {
   EXPECT_EQ(Run(Director("vb.Text='x'")), wire::Reply{});
   EXPECT_EQ(Run(Director("")), wire::Reply{});
 
@@ -107,10 +107,23 @@ TEST_F(server_Interpreter, DirectorPrintsNothingAndReportsRefusalsInItsLog) {
   EXPECT_EQ(refused.outcome, 0);
   EXPECT_EQ(refused.log, "ERROR: program NOPE is not in any attached database\n");
 
-  // A command that cannot run fails the request.
-  wire::Reply unknown = Run(Director("call nosuch"));
-  EXPECT_NE(unknown.outcome, 0);
-  EXPECT_EQ(unknown.log, "ERROR: unknown program nosuch\n");
+  // Every error of the inner command is its log: unknown names, syntax errors, wrong
+  // arguments. Only a Director that cannot run itself fails the request.
+  const std::pair<std::string, std::string> innerErrors[] = {
+      {"show 'before';call nosuch;show 'after'", "before\nERROR: unknown program nosuch\n"},
+      {"frobnicate x", "ERROR: unknown statement frobnicate\n"},
+      {"show 'open", "ERROR: syntax error on line 1: unterminated quoted text\n"},
+      {"call vdl.MaxFetch(1)", "ERROR: vdl.MaxFetch takes 0 arguments, not 1\n"},
+      {Director("call nosuch"), "ERROR: unknown program nosuch\n"},
+  };
+  for (const auto& [inner, log] : innerErrors) {
+    wire::Reply r = Run(Director(inner));
+    EXPECT_EQ(r.outcome, 0) << inner;
+    EXPECT_EQ(r.log, log) << inner;
+  }
+  wire::Reply malformed = Run("call VDL.Director('LOCAL')");
+  EXPECT_NE(malformed.outcome, 0);
+  EXPECT_EQ(malformed.log, "ERROR: VDL.Director takes 2 arguments, not 1\n");
 
   // The context is the session's while the command runs.
   EXPECT_EQ(session->context, "LOCAL");

@@ -317,11 +317,15 @@ TEST_F(menus_Server, CommandWindowSendsEveryLine) {
   Start("UNIX");
   frmLTVCmd f;
   // Each line reaches the server as it was typed: its literals take off their own level.
-  f.SetCommandText("show 'a\\b'\r\nshow 'c\\\\d'\r\nshow 'it\\'s'\r\nnosuch 1");
+  f.SetCommandText("show 'a\\b'\r\nshow 'c\\\\d'\r\nshow 'it\\'s'");
   f.cmdSend_Click();
-  EXPECT_EQ(f.Results().toStdString(), "ab\r\n\r\nc\\d\r\n\r\nit's\r\n\r\nERROR: unknown statement nosuch\r\n\r\n");
-  EXPECT_EQ(Messages(), QStringList{"Error in Executing Tolvar Command"}) << "for the failed line";
-  EXPECT_EQ(g_strCommand, "nosuch 1");
+  EXPECT_EQ(f.Results().toStdString(), "ab\r\n\r\nc\\d\r\n\r\nit's\r\n\r\n");
+  // A line the server does not know is answered by its error text among the results.
+  f.SetCommandText("show 'one'\r\nnosuch 1\r\nshow 'three'");
+  f.cmdSend_Click();
+  EXPECT_EQ(f.Results().toStdString(), "one\r\n\r\nERROR: unknown statement nosuch\r\n\r\nthree\r\n\r\n");
+  EXPECT_EQ(Messages(), QStringList{}) << "server errors are results, not message boxes";
+  EXPECT_EQ(g_strCommand, "show 'three'");
 }
 
 TEST_F(menus_Server, PromptsRefuseWhatTheServerHolds) {
