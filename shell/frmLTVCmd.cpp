@@ -107,7 +107,7 @@ void frmLTVCmd::SetCommandText(const QString& text) {
 void frmLTVCmd::LimitCommandText() {
   if (m_limiting) return;
   const QString text = txtLTVCmd->toPlainText();
-  if (CrLfLength(text) <= kMaxCommandTextChars) {
+  if (!CommandTextGrowsPastLimit(CrLfLength(m_lastCommandText), CrLfLength(text))) {
     m_lastCommandText = text;
     return;
   }

@@ -22,6 +22,10 @@ QString AsCrLf(const QString& text) {
 
 }  // namespace
 
+bool CommandTextGrowsPastLimit(qsizetype before, qsizetype after) {
+  return after > kMaxCommandTextChars && after > before;
+}
+
 QStringList CommandPieces(const QString& text) { return text.split(kCrLf); }
 
 QString AppendedResults(const QString& results, const QString& text) {

@@ -16,6 +16,10 @@
 inline constexpr int kMaxCommandResultChars = 30000;
 inline constexpr int kMaxCommandTextChars = 450;
 
+// Whether an edit that takes the command text from `before` to `after` characters (line
+// breaks as CR LF) is refused: only growth past the limit is; deleting is always allowed,
+// also in a longer text the program put in.
+bool CommandTextGrowsPastLimit(qsizetype before, qsizetype after);
 // The pieces of the command text between CR LF pairs.
 QStringList CommandPieces(const QString& text);
 // The results after appending one text: the newest characters of results that leave room

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTest>
 
 #include "MenusFixture.h"
@@ -68,6 +69,18 @@ TEST_F(menus_CommandWindowForm, TypingStopsAtTheLimit) {
   EXPECT_EQ(form->CommandText().size(), 450);
   form->SetCommandText(QString(500, 'p'));
   EXPECT_EQ(form->CommandText().size(), 500) << "a command put in by the program is kept whole";
+  // A longer preset can always be shortened, but never grows.
+  QTextCursor end = form->txtLTVCmd->textCursor();
+  end.movePosition(QTextCursor::End);
+  form->txtLTVCmd->setTextCursor(end);
+  form->txtLTVCmd->setFocus();
+  QTest::keyClick(form->txtLTVCmd, Qt::Key_Backspace);
+  EXPECT_EQ(form->CommandText().size(), 499);
+  QTest::keyClick(form->txtLTVCmd, Qt::Key_Home);
+  QTest::keyClick(form->txtLTVCmd, Qt::Key_Delete);
+  EXPECT_EQ(form->CommandText(), QString(498, 'p'));
+  QTest::keyClicks(form->txtLTVCmd, "ab");
+  EXPECT_EQ(form->CommandText(), QString(498, 'p')) << "still past the limit: typing is refused";
 }
 
 TEST_F(menus_CommandWindowForm, StatusLineEscapeAndClose) {
