@@ -209,8 +209,9 @@ void DetachDatabase(const QString& name) {
   if (g_bDialogCancelled) return;
 
   // The update commits what the session changed; closing after a failed one would lose it.
+  // With the connection gone there is nothing left to save or to keep: the database leaves.
   const bool updated = RunDirector(GetDatabaseLocation(name), UpdateDatabaseCommand(name));
-  if (!updated || !g_Session.strLogText.isEmpty()) {
+  if ((!updated || !g_Session.strLogText.isEmpty()) && !ConnectionLostInAction()) {
     QString text = g_Session.strLogText.trimmed();
     if (!text.isEmpty()) text += QStringLiteral("\r\n\r\n");
     text += QStringLiteral("The changes to database ") + name +

@@ -1,6 +1,8 @@
 #include "CommandChannel.h"
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
+#include <QThread>
 #include <algorithm>
 #include <charconv>
 
@@ -36,7 +38,7 @@ QString NumberText(T value) {
 }  // namespace
 
 bool ServerExecute(const QString& command) {
-  if (g_Exec.bBusy) return false;
+  if (g_Exec.bBusy || g_Exec.bConnectionLost) return false;
   BusyFlag busy;
   IMdlink& md = Mdlink();
   QByteArray text = ToAnsi(command);
@@ -44,7 +46,11 @@ bool ServerExecute(const QString& command) {
   md.MdFree(g_Session.hResponse);
   ResetResponseState();
   g_Session.hResponse = md.MdServerExecute(g_Session.hSession, text.constData());
-  if (g_Session.hResponse == 0) return false;
+  if (g_Session.hResponse == 0) {
+    g_Exec.bConnectionLost = true;
+    g_Exec.iLostLoopLevel = QThread::currentThread()->loopLevel();
+    return false;
+  }
   if (!ReadResponseLog()) return false;
   if (md.MdResponseOutcome(g_Session.hResponse) != 0) return false;
   int blocks = md.MdResponseNumData(g_Session.hResponse);
@@ -53,6 +59,20 @@ bool ServerExecute(const QString& command) {
     return SelectDataBlock(1);
   }
   return true;
+}
+
+bool ConnectionLostInAction() { return g_Exec.bConnectionLost; }
+
+void EndUserAction() { g_Exec.bConnectionLost = false; }
+
+void InstallUserActionEnd() {
+  static bool installed = false;
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (installed || !dispatcher) return;
+  installed = true;
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] {
+    if (g_Exec.bConnectionLost && QThread::currentThread()->loopLevel() <= g_Exec.iLostLoopLevel) EndUserAction();
+  });
 }
 
 bool ReadResponseLog() {
@@ -89,8 +109,9 @@ bool RunDirector(const QString& context, const QString& command) {
   // the literal against a name with a quote in it.
   const QString text = QStringLiteral("Call VDL.Director('") + QuoteLiteral(ctx) + QStringLiteral("', '") +
                        ReplaceAll(command, QStringLiteral("'"), QStringLiteral("\\'")) + QStringLiteral("')");
+  const bool reported = g_Exec.bConnectionLost;
   const bool ok = ServerExecute(text);
-  if (!ok) ShowMessage(GetResString(7412), QString(), MsgIcon::Exclamation);
+  if (!ok && !reported) ShowMessage(GetResString(7412), QString(), MsgIcon::Exclamation);
   UI().SetBusy(-1);
   return ok;
 }

@@ -11,7 +11,22 @@
 
 // Sends one command text and reads its reply. A command while another runs is not sent and
 // fails (the running command's reply stays in g_Session).
+//
+// An execute that gets no response at all finds the connection gone. The rest of that user
+// action then sends nothing: every later ServerExecute fails unsent and RunDirector shows
+// no further 7412, so one action reports a lost server once. The action ends when the
+// event loop it ran in goes idle again (InstallUserActionEnd) or by EndUserAction; a new
+// session starts afresh.
 bool ServerExecute(const QString& command);
+// Whether the current user action found the connection gone.
+bool ConnectionLostInAction();
+// Ends the current user action: the next execute is sent (and reported) again.
+void EndUserAction();
+// From now on, the current user action ends whenever the thread's event loop at the level
+// at which the action found the connection gone, or an outer one, is about to wait for
+// events (a message box shown by the action runs an inner loop, which does not end it).
+// Installed once by the windows at start-up; a second call does nothing.
+void InstallUserActionEnd();
 // Reads the log of the current response into g_Session.strLogText, whole.
 bool ReadResponseLog();
 

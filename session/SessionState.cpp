@@ -124,6 +124,7 @@ bool OpenSession(const QString& openText) {
   int h = Mdlink().MdOpen(ToAnsi(text).constData(), 0, g_hMainWindow, loginMode);
   if (h != 0) {
     g_Session.hSession = h;
+    g_Exec.bConnectionLost = false;  // a loss found before belonged to the connection before
     g_Session.iRemote = text.isEmpty() ? 0 : 1;
     return true;
   }

@@ -52,6 +52,8 @@ struct SessionState {
 // The execute state of the command channel.
 struct ExecuteState {
   bool bBusy = false;          // a ServerExecute is running
+  bool bConnectionLost = false;  // this user action found the connection gone
+  int iLostLoopLevel = 0;        // the event-loop level at which it was found
   QByteArray strStringBuffer;  // buffer of String values (8,192 characters, grown for longer ones)
   QByteArray strIdBuffer;      // buffer of ID values (9 characters)
 };

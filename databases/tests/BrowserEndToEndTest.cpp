@@ -21,6 +21,7 @@
 #include "Disconnect.h"
 #include "EndSession.h"
 #include "OutlineItems.h"
+#include "ResStrings.h"
 #include "Pds.h"
 #include "Profile.h"
 #include "SessionServices.h"
@@ -321,3 +322,37 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"RunningBeforeAskedToShutDown", false, false, true, true},
                       EndCase{"RunningBeforeOtherClient", false, true, true, false}),
     [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
+
+TEST_F(BrowserEndToEnd, AServerGoneMidSessionIsReportedOncePerActionAndDisconnectStillEnds) {
+  MakeDemo();
+  const QString data = root_->Path("more");
+  QDir().mkpath(data);
+  const std::string more = (data + "/MORE.DB").toStdString();
+  std::string log;
+  ASSERT_TRUE(RunPlain({"dtb create '" + more + "'", "dtb attach '" + more + "'", "update", "dtb detach MORE"}, &log)) << log;
+  ASSERT_TRUE(Connect(kPersonalServer, BinDir(), false)) << MessageTexts().join('|').toStdString();
+  chosen_ = data + "/MORE.DB";
+  AttachDatabase();
+  ASSERT_EQ(GetDatabaseLocation("MORE"), "REMOTE") << MessageTexts().join('|').toStdString();
+  ui_.messages.clear();
+
+  ::kill(server_.Pid(), SIGKILL);
+  server_.Stop();
+  const QString lost = GetResString(7412);
+  // One action: the first execute finds the connection gone; the rest sends nothing.
+  EXPECT_FALSE(RunDirector("LOCAL", "show 'one'"));
+  EXPECT_FALSE(RunDirector("LOCAL", "show 'two'"));
+  EXPECT_FALSE(ServerExecute("update"));
+  EXPECT_EQ(MessageTexts().join("|").toStdString(), lost.toStdString());
+  EndUserAction();
+
+  // The next action is told again, once, and Disconnect goes on to the disconnected state.
+  ui_.messages.clear();
+  EXPECT_FALSE(Disconnect());
+  EXPECT_EQ(MessageTexts().join("|").toStdString(), lost.toStdString());
+  EXPECT_FALSE(g_bConnected);
+  EXPECT_EQ(g_Session.hSession, 0);
+  EXPECT_EQ(g_frmBrowser, nullptr);
+  QStringList left;
+  EXPECT_EQ(GetAttachedDatabases(left), 0);
+}

@@ -90,6 +90,7 @@ TEST_F(session_Channel, FailuresAndWhatTheyLeave) {
       {"first block not selectable", badBlock, "", {"BadHandle passed to Mdlink Function", e7412}, true},
   };
   for (Case& c : cases) {
+    EndUserAction();
     ui.messages.clear();
     md.calls.clear();
     md.replies.push_back(c.reply);
@@ -101,6 +102,7 @@ TEST_F(session_Channel, FailuresAndWhatTheyLeave) {
     EXPECT_EQ(ui.busyLevel, 0) << c.what;
     EXPECT_EQ(ui.maxBusyLevel, 1) << c.what;
   }
+  EndUserAction();
   md.replies.push_back(refused);
   EXPECT_FALSE(ServerExecute(QStringLiteral("bad")));
   EXPECT_EQ(g_Session.iDataBlocks, 0);
@@ -108,6 +110,32 @@ TEST_F(session_Channel, FailuresAndWhatTheyLeave) {
   md.replies.push_back(none);
   EXPECT_FALSE(ServerExecute(QStringLiteral("bad")));
   EXPECT_EQ(g_Session.hResponse, 0);
+}
+
+TEST_F(session_Channel, AConnectionFoundGoneEndsWhatTheActionSends) {
+  ScriptedReply none;
+  none.noResponse = true;
+  const QStringList e7412{QStringLiteral("Error in Executing Tolvar Command")};
+  md.replies.push_back(none);
+  EXPECT_FALSE(RunDirector(QStringLiteral("LOCAL"), QStringLiteral("first")));
+  EXPECT_TRUE(ConnectionLostInAction());
+  // The rest of the action sends nothing and shows nothing more.
+  md.replies.push_back(ScriptedReply::Log(""));
+  EXPECT_FALSE(RunDirector(QStringLiteral("LOCAL"), QStringLiteral("second")));
+  EXPECT_FALSE(FetchValue(QString(), QStringLiteral("x")).isValid());
+  EXPECT_FALSE(ServerExecute(QStringLiteral("update")));
+  EXPECT_EQ(md.sent.size(), 1u);
+  EXPECT_EQ(Messages(), e7412);
+
+  // The next action sends again; so does a new session within the same action.
+  EndUserAction();
+  EXPECT_TRUE(RunDirector(QStringLiteral("LOCAL"), QStringLiteral("again")));
+  md.replies.push_back(none);
+  EXPECT_FALSE(ServerExecute(QStringLiteral("lost")));
+  ASSERT_TRUE(OpenSession(QString()));
+  md.replies.push_back(ScriptedReply::Log(""));
+  EXPECT_TRUE(ServerExecute(QStringLiteral("new session")));
+  EXPECT_EQ(md.sent.size(), 4u);
 }
 
 TEST_F(session_Channel, CommandWhileAnotherRunsFailsUnsent) {

@@ -7,6 +7,10 @@
 #include <QTextCursor>
 #include <QTest>
 
+#include <QEventLoop>
+#include <QTimer>
+
+#include "CommandChannel.h"
 #include "MenusFixture.h"
 #include "frmLTVCmd.h"
 #include "frmLTVCmdRules.h"
@@ -104,6 +108,46 @@ TEST_F(menus_CommandWindowForm, PokedTextArrivesOnANewLineMarked) {
   EXPECT_EQ(RequestCommandResult("CMD_RESULT", "txtLTVResult"), std::optional<QString>(form->Results()));
   form.reset();
   EXPECT_FALSE(PokeCommandResult("CMD_RESULT", "txtZOutput", "late")) << "only while the window is open";
+}
+
+// A message box runs an event loop of its own, as the real one does.
+class LoopingUserInteraction : public ScriptedUserInteraction {
+ public:
+  MsgAnswer MessageBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) override {
+    QEventLoop box;
+    QTimer::singleShot(30, &box, &QEventLoop::quit);
+    box.exec();
+    return ScriptedUserInteraction::MessageBox(text, title, icon, buttons);
+  }
+};
+
+TEST_F(menus_CommandWindowForm, ALostServerIsReportedOnceForEachExecute) {
+  LoopingUserInteraction looping;
+  SetUserInteraction(&looping);
+  InstallUserActionEnd();
+  ScriptedReply none;
+  none.noResponse = true;
+  form->SetCommandText("show 1\r\nshow 2\r\nshow 3");
+  QEventLoop main;
+  std::vector<std::size_t> sentAfter;
+  QTimer::singleShot(0, form.get(), [&] {
+    md.replies.push_back(none);
+    form->cmdSend->click();
+    sentAfter.push_back(md.sent.size());
+    // The next click is the next action: the loop has waited for events in between.
+    QTimer::singleShot(50, form.get(), [&] {
+      md.replies.push_back(none);
+      form->cmdSend->click();
+      sentAfter.push_back(md.sent.size());
+      main.quit();
+    });
+  });
+  main.exec();
+  SetUserInteraction(&ui);
+  EXPECT_EQ(sentAfter, (std::vector<std::size_t>{1, 2})) << "one line sent in each action";
+  EXPECT_EQ(form->Results(), "\r\n\r\n\r\n");
+  ASSERT_EQ(looping.messages.size(), 2);
+  EXPECT_EQ(looping.messages[0].text, "Error in Executing Tolvar Command");
 }
 
 }  // namespace
