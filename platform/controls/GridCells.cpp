@@ -69,7 +69,7 @@ void GridCells::LayoutChanged() {
 
 void GridCells::SetReDraw(bool on) {
   if (!on) {
-    ++m_redrawOff;
+    if (m_redrawOff++ == 0) m_offRevision = m_revision;
     return;
   }
   if (m_redrawOff == 0) return;

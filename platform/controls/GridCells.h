@@ -181,6 +181,8 @@ class GridCells {
 
   bool ReDraw() const { return m_redrawOff == 0; }
   void SetReDraw(bool on);
+  // Drawing is off and the cells changed since it went off: a window shows nothing new yet.
+  bool HoldsChanges() const { return m_redrawOff > 0 && m_revision != m_offRevision; }
   // Bumped on every change; LayoutRevision on changes of sizes, counts and hidden marks.
   quint64 Revision() const { return m_revision; }
   quint64 LayoutRevision() const { return m_layoutRevision; }
@@ -219,6 +221,7 @@ class GridCells {
   bool m_changeMade = false;
   int m_redrawOff = 0;
   bool m_pendingChange = false;
+  quint64 m_offRevision = 0;
   quint64 m_revision = 0;
   quint64 m_layoutRevision = 0;
 };
