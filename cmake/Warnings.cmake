@@ -18,13 +18,18 @@ if(TOLVAR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# tolvar_add_gtest(NAME SOURCES... LIBS ...): one test program, each case a ctest test.
+# tolvar_add_gtest(NAME SOURCES... LIBS ... [RESOURCE_LOCK NAME]): one test program, each
+# case a ctest test; RESOURCE_LOCK keeps its cases from running beside others that take it.
 function(tolvar_add_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  set(lock)
+  if(T_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
   # Test programs land in bin/ beside the programs they start, so platform::BinDir() finds them.
 endfunction()
 if(TOLVAR_FUZZ)

@@ -1,8 +1,10 @@
 #include "ClientSession.h"
 
 #include <charconv>
+#include <functional>
 
 #include "Interpreter.h"
+#include "ServerState.h"
 
 namespace divoze {
 
@@ -26,8 +28,30 @@ wire::Response RefusedResponse(std::int32_t code, const std::string& message) {
 
 std::int32_t OpenPolicy::Start(const OpenRequest&, std::string&, std::string&) { return kCodeFailed; }
 
-ClientSession::ClientSession(const Library& library, ServerState& server, OpenPolicy& policy)
-    : library_(library), server_(server), policy_(policy) {}
+ClientSession::ClientSession(const Library& library, ServerState& server, OpenPolicy& policy, std::string peer,
+                             int failedLoginsBeforeClose)
+    : library_(library),
+      server_(server),
+      policy_(policy),
+      peer_(std::move(peer)),
+      failedLoginsBeforeClose_(failedLoginsBeforeClose) {}
+
+std::int32_t ClientSession::Login(OpenRequest& login, const std::function<std::int32_t(OpenRequest&)>& check,
+                                  Result& result) {
+  login.peer = peer_;
+  std::int32_t code = kCodeFailed;
+  const std::chrono::milliseconds wait = policy_.LoginDelay(login);
+  if (wait.count() > 0 && !server_.Sleep(wait)) {
+    result.endConnection = true;  // the server is stopping
+  } else {
+    code = check(login);
+  }
+  Wipe(login.password);
+  if (code == kCodeLoginRequired && failedLoginsBeforeClose_ > 0 &&
+      ++failedLogins_ >= failedLoginsBeforeClose_)
+    result.endConnection = true;
+  return code;
+}
 
 ClientSession::Result ClientSession::Handle(wire::Request& request) {
   Result result;
@@ -41,16 +65,11 @@ ClientSession::Result ClientSession::Handle(wire::Request& request) {
       if (!a.empty()) std::from_chars(a[0].data(), a[0].data() + a[0].size(), open.loginMode);
       if (a.size() > 1) open.user = a[1];
       if (a.size() > 2) open.domain = a[2];
-      if (a.size() > 3) {
-        open.password = a[3];
-        Wipe(a[3]);
-      }
+      if (a.size() > 3) open.password.swap(a[3]);
       if (a.size() > 4) open.ticket = a[4];
-      std::int32_t code = policy_.Check(open);
-      Wipe(open.password);
       wire::Response r;
-      r.code = code;
-      if (code == 0) session_ = std::make_unique<Session>(server_);
+      r.code = Login(open, [&](OpenRequest& o) { return policy_.Check(o); }, result);
+      if (r.code == 0) session_ = std::make_unique<Session>(server_);
       result.response = r;
       break;
     }
@@ -78,13 +97,9 @@ ClientSession::Result ClientSession::Handle(wire::Request& request) {
       OpenRequest start;
       auto& a = request.args;
       if (a.size() > 1) start.user = a[1];
-      if (a.size() > 2) {
-        start.password = a[2];
-        Wipe(a[2]);
-      }
+      if (a.size() > 2) start.password.swap(a[2]);
       std::string id, ticket;
-      std::int32_t code = policy_.Start(start, id, ticket);
-      Wipe(start.password);
+      std::int32_t code = Login(start, [&](OpenRequest& o) { return policy_.Start(o, id, ticket); }, result);
       if (code != 0) {
         result.response = RefusedResponse(code, "the server was not started");
       } else {

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "ServerLog.h"
+
 namespace fs = std::filesystem;
 
 namespace divoze {
@@ -118,17 +120,35 @@ bool AddUser(const fs::path& usersFile, const std::string& name, const std::stri
 }
 
 bool CheckUser(const fs::path& usersFile, const std::string& name, const std::string& password) {
-  if (name.empty()) return false;
+  // A user that is not there costs the same hash as a wrong password, so the time of a
+  // refusal does not tell which users exist.
+  static const std::string stranger = HashPassword("no such user");
   std::map<std::string, std::string> users = ReadUsers(usersFile);
-  auto it = users.find(name);
-  return it != users.end() && VerifyPassword(password, it->second);
+  auto it = name.empty() ? users.end() : users.find(name);
+  const bool known = it != users.end() && !it->second.empty() && it->second[0] == '$';
+  const bool match = VerifyPassword(password, known ? it->second : stranger);
+  return known && match;
 }
 
-LoginPolicy::LoginPolicy(std::optional<fs::path> usersFile, std::string serverId)
-    : usersFile_(std::move(usersFile)), serverId_(std::move(serverId)) {}
+LoginPolicy::LoginPolicy(std::optional<fs::path> usersFile, std::string serverId, LoginDelays delays)
+    : usersFile_(std::move(usersFile)), serverId_(std::move(serverId)), throttle_(delays) {}
 
-bool LoginPolicy::Authorised(const OpenRequest& request) const {
-  return !usersFile_ || CheckUser(*usersFile_, request.user, request.password);
+std::chrono::milliseconds LoginPolicy::LoginDelay(const OpenRequest& request) {
+  if (!usersFile_) return std::chrono::milliseconds(0);
+  return throttle_.DelayFor(request.peer, request.user, LoginThrottle::Clock::now());
+}
+
+bool LoginPolicy::Authorised(const OpenRequest& request, const char* what) {
+  if (!usersFile_) return true;
+  if (CheckUser(*usersFile_, request.user, request.password)) {
+    throttle_.Succeeded(request.peer, request.user);
+    return true;
+  }
+  const int failures = throttle_.Failed(request.peer, request.user, LoginThrottle::Clock::now());
+  LogLine(std::string("refused the ") + what + " of user \"" + Printable(request.user) + "\" from " +
+          (request.peer.empty() ? std::string("a local client") : request.peer) + " (" + std::to_string(failures) +
+          (failures == 1 ? " failure" : " failures in a row") + ")");
+  return false;
 }
 
 bool LoginPolicy::TakeTicket(const std::string& ticket) {
@@ -144,11 +164,11 @@ bool LoginPolicy::TakeTicket(const std::string& ticket) {
 
 std::int32_t LoginPolicy::Check(const OpenRequest& request) {
   if (TakeTicket(request.ticket)) return 0;
-  return Authorised(request) ? 0 : kCodeLoginRequired;
+  return Authorised(request, "login") ? 0 : kCodeLoginRequired;
 }
 
 std::int32_t LoginPolicy::Start(const OpenRequest& request, std::string& serverId, std::string& ticket) {
-  if (!Authorised(request)) return kCodeLoginRequired;
+  if (!Authorised(request, "server start")) return kCodeLoginRequired;
   std::string t = RandomTicket();
   if (t.empty()) return kCodeFailed;
   {

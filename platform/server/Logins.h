@@ -7,6 +7,9 @@
 // hash in the system's crypt format (yescrypt, "$y$..."). No password is ever stored,
 // logged or echoed; passwords handed in are wiped once checked.
 //
+// A failed login slows the next attempt of that user from the same peer (LoginThrottle),
+// and every refusal is logged (user and peer, never the password).
+//
 // A server start (the StartServer request) answers the id under which the started server
 // is opened and a start ticket: the Open request that carries the ticket is let in once,
 // within a minute, without a second login.
@@ -19,11 +22,9 @@
 #include <string>
 
 #include "ClientSession.h"
+#include "LoginThrottle.h"
 
 namespace divoze {
-
-// The code of a request refused for want of an authorised user.
-inline constexpr std::int32_t kCodeLoginRequired = 7;
 
 // A new salted hash of password; "" when the system could not make one.
 std::string HashPassword(const std::string& password);
@@ -44,19 +45,22 @@ class LoginPolicy : public OpenPolicy {
  public:
   // usersFile: nothing = every client is let in. serverId: the id a start answers (the
   // address under which this server is opened).
-  LoginPolicy(std::optional<std::filesystem::path> usersFile, std::string serverId);
+  LoginPolicy(std::optional<std::filesystem::path> usersFile, std::string serverId, LoginDelays delays = {});
 
+  std::chrono::milliseconds LoginDelay(const OpenRequest& request) override;
   std::int32_t Check(const OpenRequest& request) override;
   std::int32_t Start(const OpenRequest& request, std::string& serverId, std::string& ticket) override;
 
  private:
-  bool Authorised(const OpenRequest& request) const;
+  // what: the request, as the log names it.
+  bool Authorised(const OpenRequest& request, const char* what);
   bool TakeTicket(const std::string& ticket);
 
   std::optional<std::filesystem::path> usersFile_;
   std::string serverId_;
   std::mutex mutex_;
   std::map<std::string, std::chrono::steady_clock::time_point> tickets_;  // ticket -> expiry
+  LoginThrottle throttle_;
 };
 
 }  // namespace divoze

@@ -15,7 +15,9 @@ const char* const kUsage =
     "limits of a server's connections:\n"
     "       --max-connections N        connections served at once (256)\n"
     "       --login-frame-limit BYTES  the largest frame before a session is open (65536)\n"
-    "       --login-timeout-ms MS      the longest wait for a frame before a session is open (10000)\n";
+    "       --login-timeout-ms MS      the longest wait for a frame before a session is open (10000)\n"
+    "       --login-delay-ms MS        the wait after a failed login, doubled after each one (250; 0: none)\n"
+    "       --login-delay-max-ms MS    the longest such wait (4000)\n";
 
 namespace {
 
@@ -88,6 +90,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (a == "--max-connections") o.limits.maxConnections = static_cast<int>(n);
       if (a == "--login-frame-limit") o.limits.loginFrameLimit = static_cast<std::uint32_t>(n);
       if (a == "--login-timeout-ms") o.limits.loginTimeoutMs = static_cast<int>(n);
+    } else if (a == "--login-delay-ms" || a == "--login-delay-max-ms") {
+      const std::string* v = value();
+      long long n = 0;
+      if (!v || !ParseNumber(*v, 0, 600000, n)) return fail(a + " takes a number of milliseconds");
+      (a == "--login-delay-ms" ? o.loginDelays.first : o.loginDelays.max) = std::chrono::milliseconds(n);
     } else {
       return fail("unknown argument " + a);
     }

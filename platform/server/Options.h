@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ConnectionLimits.h"
+#include "LoginThrottle.h"
 
 namespace divoze {
 
@@ -27,6 +28,7 @@ struct Options {
   std::optional<std::filesystem::path> users;  // the users file of the logins
   std::string addUser;
   ConnectionLimits limits;
+  LoginDelays loginDelays;  // network server with a users file
 };
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);

@@ -1,6 +1,8 @@
 #include "Server.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <string.h>
 #include <sys/socket.h>
@@ -83,11 +85,25 @@ bool SendResponse(int fd, const wire::Response& response) {
                                                    " bytes is over the limit of " + limit + " bytes of one reply")));
 }
 
+// The client's address (without its port); "" for a local socket.
+std::string PeerOf(int fd) {
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {};
+  char text[INET6_ADDRSTRLEN] = {};
+  if (addr.ss_family == AF_INET)
+    return ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&addr)->sin_addr, text, sizeof text) ? text : "";
+  if (addr.ss_family == AF_INET6)
+    return ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&addr)->sin6_addr, text, sizeof text) ? text : "";
+  return {};
+}
+
 void ServeConnection(Connection& c, const Library& library, ServerState& server, OpenPolicy& policy,
                      const ConnectionLimits& limits) {
   const int fd = c.fd;
+  const std::string peer = PeerOf(fd);
   {
-    ClientSession session(library, server, policy);
+    ClientSession session(library, server, policy, peer, limits.failedLoginsPerConnection);
     for (;;) {
       // Until a session is open, a frame is small and must come soon.
       const bool open = session.HasSession();
@@ -103,6 +119,9 @@ void ServeConnection(Connection& c, const Library& library, ServerState& server,
       if (result.endServer) server.RequestStop();
       if (result.endConnection || server.Stopping()) break;
     }
+    if (limits.failedLoginsPerConnection > 0 && session.FailedLogins() >= limits.failedLoginsPerConnection)
+      LogLine("closed the connection from " + peer + " after " + std::to_string(session.FailedLogins()) +
+              " refused logins");
   }  // the session ends here: its databases are detached
   c.Close();
   c.done = true;

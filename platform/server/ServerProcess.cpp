@@ -116,7 +116,7 @@ int RunNetwork(const Options& o) {
   // A start answers this server's own address: a client opens it under that id.
   const std::string host = (o.host.empty() || o.host == "0.0.0.0") ? std::string("127.0.0.1") : o.host;
   LoginPolicy policy(o.users ? std::optional<fs::path>(fs::absolute(*o.users)) : std::nullopt,
-                     host + ":" + std::to_string(port));
+                     host + ":" + std::to_string(port), o.loginDelays);
   int rc = Serve(config, fd, policy, o.limits);
   ::close(fd);
   return rc;

@@ -1,5 +1,6 @@
 #include "Wire.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -156,11 +157,15 @@ class Reader {
     return d;
   }
   std::string Str() {
-    std::uint32_t n = U32();
-    if (!Need(n)) return {};
-    std::string s(in_.substr(pos_, n));
-    pos_ += n;
+    std::string s;
+    StrInto(s);
     return s;
+  }
+  void StrInto(std::string& s) {
+    std::uint32_t n = U32();
+    if (!Need(n)) return;
+    s.assign(in_.substr(pos_, n));
+    pos_ += n;
   }
   // A count of items that each take at least minBytes: refused when the rest cannot hold them.
   std::uint32_t Count(std::size_t minBytes) {
@@ -324,7 +329,11 @@ std::optional<Request> DecodeRequest(std::string_view payload, std::string* erro
   if (r.ok() && (k < 1 || k > 5)) r.Fail("unknown request kind");
   req.kind = static_cast<RequestKind>(k);
   std::uint32_t n = r.Count(4);
-  for (std::uint32_t i = 0; i < n && r.ok(); ++i) req.args.push_back(r.Str());
+  // The arguments may hold a password: each is read straight into its place, and the
+  // list does not grow (moving short texts would leave copies behind) for the few a
+  // request has.
+  req.args.reserve(std::min<std::uint32_t>(n, 8));
+  for (std::uint32_t i = 0; i < n && r.ok(); ++i) r.StrInto(req.args.emplace_back());
   if (!Finish(r, error)) return std::nullopt;
   return req;
 }

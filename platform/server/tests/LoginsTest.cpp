@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "Logins.h"
 
@@ -77,6 +78,32 @@ TEST(server_Logins, StartTicketLetsOneOpenIn) {
   divoze::LoginPolicy open(std::nullopt, "127.0.0.1:7000");  // no users file: everyone
   EXPECT_EQ(open.Check(Login("", "")), 0);
   EXPECT_EQ(open.Start(Login("", ""), id, ticket), 0);
+}
+
+// After each failure the wait doubles up to the cap; it is kept to its peer and user, a
+// good login clears it, and a first delay of 0 turns it off.
+TEST(server_Logins, FailedLoginsDelayTheNextAttemptOfThatPeerAndUser) {
+  using namespace std::chrono_literals;
+  using Clock = divoze::LoginThrottle::Clock;
+  divoze::LoginThrottle throttle({250ms, 4000ms});
+  const Clock::time_point t0{};
+  EXPECT_EQ(throttle.DelayFor("10.0.0.1", "alice", t0), 0ms);
+  const std::vector<std::chrono::milliseconds> waits = {250ms, 500ms, 1000ms, 2000ms, 4000ms, 4000ms};
+  for (std::size_t i = 0; i < waits.size(); ++i) {
+    EXPECT_EQ(throttle.Failed("10.0.0.1", "alice", t0), static_cast<int>(i + 1));
+    EXPECT_EQ(throttle.DelayFor("10.0.0.1", "alice", t0), waits[i]) << i;
+  }
+  EXPECT_EQ(throttle.DelayFor("10.0.0.1", "alice", t0 + 3000ms), 1000ms);
+  EXPECT_EQ(throttle.DelayFor("10.0.0.1", "alice", t0 + 5000ms), 0ms);
+  EXPECT_EQ(throttle.DelayFor("10.0.0.2", "alice", t0), 0ms);
+  EXPECT_EQ(throttle.DelayFor("10.0.0.1", "bob", t0), 0ms);
+  throttle.Succeeded("10.0.0.1", "alice");
+  EXPECT_EQ(throttle.DelayFor("10.0.0.1", "alice", t0), 0ms);
+  EXPECT_EQ(throttle.Failed("10.0.0.1", "alice", t0), 1);
+
+  divoze::LoginThrottle off({0ms, 4000ms});
+  off.Failed("10.0.0.1", "alice", t0);
+  EXPECT_EQ(off.DelayFor("10.0.0.1", "alice", t0), 0ms);
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+// Logins of a network server under guessing: a refusal takes as long for an unknown user
+// as for a wrong password, failed logins slow the next attempt of that peer and user, each
+// refusal is logged without its password, and no copy of a password outlives its check.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "DivozeProcess.h"
+#include "Logins.h"
+
+namespace divoze::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using wire::RequestKind;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Whether the memory of the process holds text anywhere.
+bool MemoryHolds(pid_t pid, const std::string& text) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  const int mem = ::open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_GE(mem, 0) << "cannot read the server's memory";
+  if (mem < 0) return false;
+  bool found = false;
+  std::string line;
+  while (!found && std::getline(maps, line)) {
+    unsigned long from = 0, to = 0;
+    char perms[5] = {};
+    if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r') continue;
+    if (line.find("[vvar]") != std::string::npos || line.find("[vsyscall]") != std::string::npos) continue;
+    std::string chunk(to - from, '\0');
+    ssize_t n = ::pread(mem, chunk.data(), chunk.size(), static_cast<off_t>(from));
+    if (n > 0) found = std::string_view(chunk.data(), static_cast<std::size_t>(n)).find(text) != std::string_view::npos;
+  }
+  ::close(mem);
+  return found;
+}
+
+class server_LoginAttempts : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(AddUser(users, "alice", kPassword, nullptr)); }
+
+  // Starts a network server with the users file and the further arguments.
+  int Start(std::vector<std::string> more) {
+    std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--users", users.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    server.emplace(root.path(), args, log);
+    return server->Port();
+  }
+
+  // One Open on the client: its code (-1: no answer) and how long it took, in ms.
+  static std::pair<int, double> Login(Client& c, const std::string& user, const std::string& password) {
+    auto start = Clock::now();
+    auto r = c.Send(RequestKind::Open, {"-1", user, "", password});
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return {r ? r->code : -1, ms};
+  }
+  static std::pair<int, double> LoginFrom(int port, const std::string& from, const std::string& user,
+                                          const std::string& password) {
+    auto c = Client::Tcp(port, from);
+    if (!c) return {-1, 0};
+    return Login(*c, user, password);
+  }
+
+  static constexpr const char* kPassword = "Correct-Horse-7391";
+  TempRoot root;
+  std::filesystem::path users = root.path() / "users";
+  std::filesystem::path log = root.path() / "divoze.log";
+  std::optional<DivozeProcess> server;
+};
+
+TEST_F(server_LoginAttempts, AnUnknownUserIsRefusedAsSlowlyAsAWrongPassword) {
+  const int port = Start({"--login-delay-ms", "0"});
+  ASSERT_GT(port, 0);
+  std::vector<double> unknown, wrong;
+  for (int i = 0; i < 20; ++i) {
+    auto [c1, ms1] = LoginFrom(port, {}, "mallory", "guess");
+    auto [c2, ms2] = LoginFrom(port, {}, "alice", "guess");
+    ASSERT_EQ(c1, kCodeLoginRequired);
+    ASSERT_EQ(c2, kCodeLoginRequired);
+    unknown.push_back(ms1);
+    wrong.push_back(ms2);
+  }
+  const double a = Median(unknown), b = Median(wrong);
+  EXPECT_LE(std::abs(a - b), 0.2 * std::max(a, b)) << "unknown user " << a << " ms, wrong password " << b << " ms";
+}
+
+TEST_F(server_LoginAttempts, FailedLoginsSlowThatPeerAloneAndAreLogged) {
+  const int port = Start({});
+  ASSERT_GT(port, 0);
+  auto goodFromElsewhere = [&] {
+    std::vector<double> ms;
+    for (int i = 0; i < 3; ++i) {
+      auto [code, took] = LoginFrom(port, "127.0.0.2", "alice", kPassword);
+      EXPECT_EQ(code, 0);
+      ms.push_back(took);
+    }
+    return Median(ms);
+  };
+  const double before = goodFromElsewhere();
+
+  // Three refusals end the connection; the next ones come on a new one.
+  auto first = Client::Tcp(port);
+  ASSERT_TRUE(first);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Login(*first, "alice", "wrong-guess-" + std::to_string(i)).first, 7);
+  EXPECT_FALSE(first->Send(RequestKind::Ping));
+  auto second = Client::Tcp(port);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(Login(*second, "alice", "wrong-guess-3").first, 7);
+  auto [code, fifthMs] = Login(*second, "alice", "wrong-guess-4");
+  EXPECT_EQ(code, 7);
+  EXPECT_GE(fifthMs, 1000);
+
+  // The same user from another peer is not slowed.
+  const double after = goodFromElsewhere();
+  EXPECT_LT(after, before + 200) << "before " << before << " ms, after " << after << " ms";
+
+  server->Kill(SIGTERM);
+  EXPECT_EQ(server->Wait(), 0);
+  const std::string text = ReadAll(log);
+  EXPECT_EQ(Count(text, "refused the login of user \"alice\" from 127.0.0.1"), 5u) << text;
+  EXPECT_EQ(Count(text, "wrong-guess"), 0u) << text;
+  EXPECT_EQ(Count(text, kPassword), 0u) << text;
+}
+
+// Passwords short and long, right and wrong, through an open and a server start: none is
+// left in the server's memory once it has answered.
+TEST_F(server_LoginAttempts, NoCopyOfAPasswordOutlivesItsCheck) {
+  const int port = Start({"--login-delay-ms", "0"});
+  ASSERT_GT(port, 0);
+  const std::vector<std::string> wrong = {"Qz8-short", "Qz8-a-much-longer-wrong-password-text"};
+  auto c = Client::Tcp(port);
+  ASSERT_TRUE(c);
+  for (const auto& w : wrong) EXPECT_EQ(Login(*c, "alice", w).first, 7);
+  auto start = Client::Tcp(port);
+  ASSERT_TRUE(start);
+  auto started = start->Send(RequestKind::StartServer, {"127.0.0.1:" + std::to_string(port), "alice", kPassword});
+  ASSERT_TRUE(started && started->code == 0);
+  auto session = Client::Tcp(port);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(Login(*session, "alice", kPassword).first, 0);
+  EXPECT_EQ(session->Execute("fetch 1").blocks.size(), 1u);
+
+  for (const auto& w : wrong) EXPECT_FALSE(MemoryHolds(server->pid(), w)) << w;
+  EXPECT_FALSE(MemoryHolds(server->pid(), kPassword));
+  EXPECT_TRUE(MemoryHolds(server->pid(), "alice"));  // the scan itself works
+}
+
+}  // namespace
+}  // namespace divoze::test
