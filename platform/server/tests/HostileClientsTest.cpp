@@ -55,6 +55,12 @@ TEST(server_HostileClients, ServesAgainOnceDescriptorsAreFree) {
   DivozeProcess server(root.path(), {"--listen", "127.0.0.1:0"});
   const int port = server.Port();
   ASSERT_GT(port, 0);
+  {
+    // A first session before the limit: a sanitizer build checks the types of a session's
+    // thread once, and needs a descriptor for that.
+    auto first = Client::Tcp(port);
+    ASSERT_TRUE(first && first->Open());
+  }
   rlimit low{24, 24};
   ASSERT_EQ(::prlimit(server.pid(), RLIMIT_NOFILE, &low, nullptr), 0);
 

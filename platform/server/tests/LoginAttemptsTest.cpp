@@ -52,9 +52,16 @@ bool MemoryHolds(pid_t pid, const std::string& text) {
     char perms[5] = {};
     if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r') continue;
     if (line.find("[vvar]") != std::string::npos || line.find("[vsyscall]") != std::string::npos) continue;
-    std::string chunk(to - from, '\0');
-    ssize_t n = ::pread(mem, chunk.data(), chunk.size(), static_cast<off_t>(from));
-    if (n > 0) found = std::string_view(chunk.data(), static_cast<std::size_t>(n)).find(text) != std::string_view::npos;
+    if (to - from > (1ul << 30)) continue;  // a sanitizer's shadow, not the server's own memory
+    // In pieces that overlap by the text's length, so that none is missed at a seam.
+    constexpr std::size_t kPiece = 1 << 20;
+    std::string piece(kPiece + text.size(), '\0');
+    for (unsigned long at = from; at < to && !found; at += kPiece) {
+      const std::size_t want = std::min<unsigned long>(piece.size(), to - at);
+      ssize_t n = ::pread(mem, piece.data(), want, static_cast<off_t>(at));
+      if (n <= 0) break;
+      found = std::string_view(piece.data(), static_cast<std::size_t>(n)).find(text) != std::string_view::npos;
+    }
   }
   ::close(mem);
   return found;
@@ -97,13 +104,15 @@ TEST_F(server_LoginAttempts, AnUnknownUserIsRefusedAsSlowlyAsAWrongPassword) {
   const int port = Start({"--login-delay-ms", "0"});
   ASSERT_GT(port, 0);
   std::vector<double> unknown, wrong;
+  // Alternating, and each first in turn, so that neither gains from its place.
   for (int i = 0; i < 20; ++i) {
-    auto [c1, ms1] = LoginFrom(port, {}, "mallory", "guess");
-    auto [c2, ms2] = LoginFrom(port, {}, "alice", "guess");
-    ASSERT_EQ(c1, kCodeLoginRequired);
-    ASSERT_EQ(c2, kCodeLoginRequired);
-    unknown.push_back(ms1);
-    wrong.push_back(ms2);
+    const bool unknownFirst = i % 2 == 0;
+    for (int k = 0; k < 2; ++k) {
+      const bool isUnknown = (k == 0) == unknownFirst;
+      auto [code, ms] = LoginFrom(port, {}, isUnknown ? "mallory" : "alice", "guess");
+      ASSERT_EQ(code, kCodeLoginRequired);
+      (isUnknown ? unknown : wrong).push_back(ms);
+    }
   }
   const double a = Median(unknown), b = Median(wrong);
   EXPECT_LE(std::abs(a - b), 0.2 * std::max(a, b)) << "unknown user " << a << " ms, wrong password " << b << " ms";
