@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSessionManager>
-#include <QTimer>
 #include <QToolButton>
 
 #include "AppInit.h"
@@ -197,12 +196,11 @@ class MainWindowCloseFilter : public QObject {
   }
 };
 
-void WireMainWindowClose() {
-  mdiTolvar* main = mdiTolvar::Instance();
-  if (!main || main->property("tolvarCloseRules").toBool()) return;
-  main->setProperty("tolvarCloseRules", true);
-  main->installEventFilter(new MainWindowCloseFilter(main));
-  InstallMdiChildWindowHost(main->mdiArea);
+void WireMainWindowClose(mdiTolvar& main) {
+  if (main.property("tolvarCloseRules").toBool()) return;
+  main.setProperty("tolvarCloseRules", true);
+  main.installEventFilter(new MainWindowCloseFilter(&main));
+  InstallMdiChildWindowHost(main.mdiArea);
 }
 
 }  // namespace
@@ -250,10 +248,7 @@ void InstallBrowserWindows() {
   };
 
   ConnectServices& connect = ConnectHooks();
-  connect.CreateBrowser = [] {
-    CreateBrowserWindow();
-    WireMainWindowClose();
-  };
+  connect.CreateBrowser = [] { CreateBrowserWindow(); };
   connect.UpdateBrowserStatus = [] { UpdateBrowserStatus(); };
   connect.InitApplication = [] {
     InitApplication();
@@ -290,7 +285,7 @@ void InstallBrowserWindows() {
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) { g_windowsEnding = true; });
   }
-  // The main window is made after this runs: its close rules are wired once events run.
-  WireMainWindowClose();
-  QTimer::singleShot(0, [] { WireMainWindowClose(); });
+  // The close rules come with the main window, whenever it is made.
+  mdiTolvar::CreatedHooks()[QStringLiteral("close rules")] = WireMainWindowClose;
+  if (mdiTolvar* main = mdiTolvar::Instance()) WireMainWindowClose(*main);
 }

@@ -101,7 +101,7 @@ frmDBBrowser::frmDBBrowser(QWidget* parent) : QWidget(parent) {
 
   m_state.otlDB = &otlDB->Items();
   m_state.onTextsChanged = [this] { ShowTexts(); };
-  m_state.strCaption = GetResString(3808);
+  m_state.strCaption = BrowserCaption();
   LoadCaptions();
   BrowserWindowLoad(m_state);
   // Hidden until the connection has filled it.

@@ -92,7 +92,35 @@ void ImagePass(controls::OutlineItems& o, int i) {
 
 void ShowStatusId(int id) { UI().ShowStatus(GetResString(id)); }
 
+// After a rebuild: the item whose full path was current before, shown (its folders opened),
+// or else item 0.
+void SelectKeptOrFirst(controls::OutlineItems& o, const QString& keptPath) {
+  if (o.ListCount() == 0) return;
+  int kept = 0;
+  if (!keptPath.isEmpty()) {
+    for (int i = 0; i < o.ListCount(); ++i) {
+      if (o.FullPath(i) == keptPath) {
+        kept = i;
+        break;
+      }
+    }
+  }
+  for (int a = o.Parent(kept); a >= 0; a = o.Parent(a)) {
+    if (!o.Expand(a)) o.SetExpand(a, true);
+  }
+  o.SetListIndex(kept);
+}
+
+// The last top-level item, or -1.
+int LastDatabaseItem(const controls::OutlineItems& o) {
+  int last = -1;
+  for (int i = 0; i < o.ListCount(); i = o.SubtreeEnd(i)) last = i;
+  return last;
+}
+
 }  // namespace
+
+QString BrowserCaption() { return GetResString(IsViewChecked(BrowserView::UserVisible) ? 3808 : 3809); }
 
 QString CanonicalDatabaseName(const QString& name) {
   const QString trimmed = name.trimmed();
@@ -188,16 +216,20 @@ void RebuildBrowser() {
   if (!o) return;
   HourglassGuard hourglass;
   ShowStatusId(7104);
+  const QString keptPath = o->ListIndex() >= 0 ? o->FullPath(o->ListIndex()) : QString();
   o->SetVisible(false);
   o->Clear();
   g_frmBrowser->SetHelpContext(17);
-  g_frmBrowser->SetCaption(GetResString(IsViewChecked(BrowserView::UserVisible) ? 3808 : 3809));
+  g_frmBrowser->SetCaption(BrowserCaption());
   QStringList names;
   const int count = GetAttachedDatabases(names);
   for (int i = 0; i < count; ++i) {
     QString location = QStringLiteral("LOCAL");
     AddDatabaseToBrowser(names.at(i), location);
   }
+  // The rebuild leaves a current item, so that the menus that follow the selection stay on.
+  SelectKeptOrFirst(*o, keptPath);
+  UpdateBrowserStatus();
   o->SetVisible(true);
   ShowStatusId(7105);
 }
@@ -230,7 +262,14 @@ void DetachDatabase(const QString& name) {
   }
   if (controls::OutlineItems* o = Outline()) {
     const int item = FindDatabaseItem(*o, name);
-    if (item >= 0) o->RemoveItem(item);
+    if (item >= 0) {
+      const int current = o->ListIndex();
+      const bool selectedHere = current >= item && current < o->SubtreeEnd(item);
+      o->RemoveItem(item);
+      // The selection leaves with the database, to the database now in its place, else the
+      // one before it: never to an object hidden in another database's closed folder.
+      if (selectedHere) o->SetListIndex(item < o->ListCount() ? item : LastDatabaseItem(*o));
+    }
   }
   for (AttachedDatabase& slot : g_aAttachedDbs) {
     if (slot.strName == name) {

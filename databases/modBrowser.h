@@ -71,6 +71,9 @@ inline constexpr const char* kNoDatabase = "**NONE**";
 // The canonical form of a database name: trimmed, upper case unless the server's system is
 // "UNIX".
 QString CanonicalDatabaseName(const QString& name);
+// The caption of the browser for the checked view, as a rebuild gives it: "Database Browser
+// (User Visible)" or "(All Objects)". A new browser window starts with it too.
+QString BrowserCaption();
 
 // Adds one database with its folders and objects to the outline and records it in the
 // table. location comes back upper case.

@@ -9,9 +9,19 @@
 #include "mdiTolvar.h"
 #include "modHelp.h"
 
-void ApplyMenuModel(const MenuModel& given, const MenuAvailability& available) {
+namespace {
+MenuAvailability& Availability() {
+  static MenuAvailability rule;
+  return rule;
+}
+}  // namespace
+
+void SetMenuAvailability(MenuAvailability rule) { Availability() = std::move(rule); }
+
+void ApplyMenuModel(const MenuModel& given) {
   mdiTolvar* main = mdiTolvar::Instance();
   if (!main) return;
+  const MenuAvailability& available = Availability();
   MenuModel model = given;
   if (available.item) model.KeepOff([&](const QString& key) { return !available.item(key); });
   for (const QString& key : model.Keys()) {
@@ -35,15 +45,13 @@ void ApplyMenuModel(const MenuModel& given, const MenuAvailability& available) {
   }
 }
 
-// These three switch only the bar's menus and the toolbar buttons, as they always have:
-// which commands can run is left to the menu commands' own procedures.
-void DisableMainMenus() { ApplyMenuModel(DisableMainMenusState(), {}); }
+void DisableMainMenus() { ApplyMenuModel(DisableMainMenusState()); }
 
-void EnableMainMenus() { ApplyMenuModel(EnableMainMenusState(BrowserItemCount() > 0), {}); }
+void EnableMainMenus() { ApplyMenuModel(EnableMainMenusState(BrowserItemCount() > 0)); }
 
 void SetDisconnectedMenus() {
   mdiTolvar* w = mdiTolvar::Instance();
   if (!w) return;
   const QAction* search = w->MenuItem(QStringLiteral("mnuSearchResults"));
-  ApplyMenuModel(DisconnectedMenusState(search && search->isChecked()), {});
+  ApplyMenuModel(DisconnectedMenusState(search && search->isChecked()));
 }

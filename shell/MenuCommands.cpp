@@ -200,10 +200,6 @@ bool ToolButtonAvailable(int index) {
   }
 }
 
-void ApplyMenuModel(const MenuModel& model) {
-  ApplyMenuModel(model, MenuAvailability{MenuItemAvailable, ToolButtonAvailable});
-}
-
 void KeepUnavailableItemsOff() {
   mdiTolvar* main = mdiTolvar::Instance();
   if (!main) return;
@@ -286,6 +282,7 @@ void MenuOpening(const QString& menu) {
 }
 
 void InstallMenuCommands() {
+  SetMenuAvailability(MenuAvailability{MenuItemAvailable, ToolButtonAvailable});
   ConnectHooks().ConfigureMenusForAppType = ConfigureMenusForAppType;
   ConnectHooks().EnableMenusAfterConnect = EnableMenusAfterConnect;
   // The silent connection at start-up lays the menus out for the application mode too, so
@@ -300,6 +297,6 @@ void InstallMenuCommands() {
     main.MenuOpening = MenuOpening;
     KeepUnavailableItemsOff();
   };
-  mdiTolvar::Created() = wire;
+  mdiTolvar::CreatedHooks()[QStringLiteral("menus")] = wire;
   if (mdiTolvar* main = mdiTolvar::Instance()) wire(*main);
 }

@@ -70,11 +70,10 @@ void UpdateFileMenu();
 void UpdateToolsMenu();
 void UpdateDictionaryMenu();
 
-// Whether the command of a menu item ("mnuFileItem(6)") or toolbar button can run now.
+// Whether the command of a menu item ("mnuFileItem(6)") or toolbar button can run now: the
+// rule InstallMenuCommands gives the applier of MainMenus.h.
 bool MenuItemAvailable(const QString& key);
 bool ToolButtonAvailable(int index);
-// Applies the changes to the main window (MainMenus.h); what cannot run stays off.
-void ApplyMenuModel(const MenuModel& model);
 // Switches off every item and button whose command cannot run.
 void KeepUnavailableItemsOff();
 

@@ -102,12 +102,14 @@ mdiTolvar::mdiTolvar() {
   move(TwipsToPixels(528), TwipsToPixels(2016));
   SetStatusLabel(lblMsg);
   SetMainWindow(this);
-  if (Created()) Created()(*this);
+  const auto hooks = CreatedHooks();  // a hook may install others
+  for (const auto& [name, hook] : hooks)
+    if (hook) hook(*this);
 }
 
-std::function<void(mdiTolvar&)>& mdiTolvar::Created() {
-  static std::function<void(mdiTolvar&)> hook;
-  return hook;
+std::map<QString, std::function<void(mdiTolvar&)>>& mdiTolvar::CreatedHooks() {
+  static std::map<QString, std::function<void(mdiTolvar&)>> hooks;
+  return hooks;
 }
 
 mdiTolvar::~mdiTolvar() {

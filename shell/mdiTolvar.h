@@ -3,6 +3,7 @@
 // picture buttons along the top and the status line along the bottom.
 #include <QMainWindow>
 #include <functional>
+#include <map>
 
 #include "MainMenuTree.h"
 
@@ -37,9 +38,10 @@ class mdiTolvar : public QMainWindow {
   std::function<void(const QString& name, int index)> MenuCommand;
   // A menu of the bar is about to open.
   std::function<void(const QString& name)> MenuOpening;
-  // Runs at the end of every construction of the window (the program wires its menu
-  // commands there).
-  static std::function<void(mdiTolvar&)>& Created();
+  // Run at the end of every construction of the window, in the order of their names: each
+  // area of the program wires its part there (the menu commands, the close rules) under a
+  // name of its own, so that installing again replaces its hook.
+  static std::map<QString, std::function<void(mdiTolvar&)>>& CreatedHooks();
 
   // The toolbar.
   void cmdTool_Click(int index);

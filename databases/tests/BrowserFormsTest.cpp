@@ -153,6 +153,33 @@ TEST_F(BrowserWindowTest, TheUsersCloseAsksToDisconnect) {
   EXPECT_TRUE(g_bConnected);
 }
 
+TEST_F(BrowserWindowTest, DetachingTheSelectedDatabaseSelectsADatabaseItem) {
+  objects[QStringLiteral("BUDGET")] = {{QStringLiteral("Variable"), {"costs"}}};
+  const auto current = [this] { return Items().FullPath(Items().ListIndex()); };
+  AddDatabase(QStringLiteral("BUDGET"));
+  struct Case {
+    const char* selected;
+    const char* detached;
+    const char* after;
+  } cases[] = {
+      {"\\BUDGET", "BUDGET", "\\SALES"},  // the last database: the one before it
+      {"\\SALES\\Variable\\units", "SALES", "\\BUDGET"},  // the database now in its place
+      {"\\BUDGET\\Variable\\costs", "SALES", "\\BUDGET\\Variable\\costs"},  // elsewhere: kept
+  };
+  for (const Case& c : cases) {
+    if (IndexOf("\\SALES") < 0) AddDatabase(QStringLiteral("SALES"));
+    if (IndexOf("\\BUDGET") < 0) AddDatabase(QStringLiteral("BUDGET"));
+    At(c.selected);  // opens its folder
+    Items().SetListIndex(IndexOf(c.selected));
+    DetachDatabase(QString::fromLatin1(c.detached));
+    ASSERT_GE(Items().ListIndex(), 0) << c.selected;
+    EXPECT_EQ(current(), c.after) << c.selected;
+    EXPECT_TRUE(Items().IsShown(Items().ListIndex())) << c.selected;
+    const QString db = QString::fromLatin1(c.after).section('\\', 1, 1);
+    EXPECT_EQ(form->lblDB[0]->text(), db) << c.selected;
+  }
+}
+
 TEST(PasswordDialog, OkWaitsForAPasswordAndDigitsCannotLeadIt) {
   g_strPasswordDatabase = QStringLiteral("C:/DATA/SECRET.DB");
   frmDBPassword dialog;
@@ -212,15 +239,15 @@ class MainWindowWiring : public BrowserTest {
   void SetUp() override {
     BrowserTest::SetUp();
     g_frmBrowser = nullptr;
+    // As the program starts: the windows are installed, then the main window is made.
+    InstallBrowserWindows();
     main = std::make_unique<mdiTolvar>();
     main->LoadCaptions();
-    InstallBrowserWindows();
     main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    QApplication::processEvents();  // the close rules are wired once events run
   }
   void TearDown() override {
     main.reset();
+    mdiTolvar::CreatedHooks().clear();
     controls::Outline::SetDragStarter(nullptr);
     ResetEndSessionHooks();
     ResetAppInitHooks();
@@ -237,16 +264,55 @@ class MainWindowWiring : public BrowserTest {
 
 }  // namespace
 
+TEST_F(MainWindowWiring, AViewSwitchLeavesASelectionAndANewBrowserTakesTheViewsCaption) {
+  InstallMenuCommands();
+  objects[QStringLiteral("SALES")] = {{QStringLiteral("Dimension"), {"product"}}, {QStringLiteral("Variable"), {"units"}}};
+  ConnectHooks().CreateBrowser();
+  ASSERT_NE(BrowserForm(), nullptr);
+  AddDatabase(QStringLiteral("SALES"));
+  controls::OutlineItems& o = BrowserForm()->otlDB->Items();
+  const auto path = [&o](const QString& p) {
+    for (int i = 0; i < o.ListCount(); ++i)
+      if (o.FullPath(i) == p) return i;
+    return -1;
+  };
+  o.SetExpand(path("\\SALES\\Variable"), true);
+  o.SetListIndex(path("\\SALES\\Variable\\units"));
+
+  main->ChooseMenuItem("mnuAllObjects");
+  EXPECT_EQ(o.FullPath(o.ListIndex()), "\\SALES\\Variable\\units") << "the selection is kept, in view";
+  EXPECT_TRUE(o.IsShown(o.ListIndex()));
+  EXPECT_TRUE(main->MenuItem("mnuView")->isEnabled());
+  EXPECT_TRUE(main->MenuItem("mnuDictionary")->isEnabled());
+  EXPECT_EQ(BrowserForm()->lblDB[1]->text(), "units");
+
+  // Straight back; an object the new view no longer lists gives way to the first item.
+  objects[QStringLiteral("SALES")][QStringLiteral("Variable")] = {};
+  md.sent.clear();
+  main->ChooseMenuItem("mnuUserVisible");
+  EXPECT_EQ(SentMatching("vdl.view").first(), "vdl.view = 'USER'");
+  EXPECT_TRUE(main->MenuItem("mnuUserVisible")->isChecked());
+  EXPECT_EQ(o.ListIndex(), 0);
+  EXPECT_TRUE(main->MenuItem("mnuView")->isEnabled());
+
+  // A browser made while All Objects is checked (a new connection) says so.
+  main->ChooseMenuItem("mnuAllObjects");
+  BrowserHooks().UnloadBrowser();
+  ConnectHooks().CreateBrowser();
+  ASSERT_NE(BrowserForm(), nullptr);
+  EXPECT_EQ(BrowserForm()->parentWidget()->windowTitle(), "Database Browser (All Objects)");
+}
+
 TEST_F(MainWindowWiring, TheViewMarksAreTheMenuItemsAndTheCloseRulesHold) {
   EXPECT_TRUE(IsViewChecked(BrowserView::UserVisible));
   SetViewChecked(BrowserView::AllObjects, true);
   EXPECT_TRUE(main->MenuItem("mnuAllObjects")->isChecked());
 
-  // Refused while a connection is being made.
+  // Refused while a connection is being made: the main window's own close event, before any
+  // event has run and before any browser window was made.
   g_bConnecting = true;
   g_bTaskInitialised = true;
   main->close();
-  QApplication::processEvents();
   EXPECT_TRUE(main->isVisible());
   EXPECT_TRUE(md.CallsOf("MdTaskDestroy").empty());
 

@@ -39,7 +39,7 @@ class menus_Commands : public MenusTest {
     ResetMenuHooks();
     ResetConnectHooks();
     StartUpHooks() = savedStartUp;
-    mdiTolvar::Created() = nullptr;
+    mdiTolvar::CreatedHooks().clear();
     g_strAppType = "GENERAL";
     g_bGeneralMode = true;
     g_bConnected = false;
@@ -127,6 +127,15 @@ TEST_F(menus_Commands, ItemsWithoutTheirServiceArePresentAndOff) {
   EXPECT_TRUE(On("mnuHelpItem", 0));
   EXPECT_EQ(Tops().substr(8), "00000100") << "only the Help button has its command";
   EXPECT_NE(w->MenuItem("mnuFileItem", 6), nullptr);
+
+  // The whole-menu procedures (the attach and the open of an object end with
+  // EnableMainMenus) keep to the same rule: a button without its command stays off.
+  Shell().AttachDatabase = [] {};
+  Shell().BrowserItemCount = [] { return 3; };
+  EnableMainMenus();
+  EXPECT_EQ(Tops(), "1111111 01000100") << "New Database and Inspector have nothing behind them";
+  SetDisconnectedMenus();
+  EXPECT_EQ(Tops(), "1000001 00000100");
 }
 
 TEST_F(menus_Commands, ConnectingThroughTheDialogInBothModes) {
