@@ -137,6 +137,19 @@ TEST_F(server_Store, DefinitionsAndCoordinatesAreCheckedAndARefusalLeavesNothing
   s.Define("revenue", "FORMULA", "DECIMAL <product,\nregion> units * price");
   EXPECT_EQ(s.Object("revenue")->definition.equation, "units * price");
   EXPECT_EQ(s.Object("revenue")->definition.dimensions.size(), 2u);
+  // Every part of a full definition reads back as written.
+  store::ObjectDefinition full{"VARIABLE", "INTEGER", {s.Object("region")->id}, 12, "INPLACE", "<REGION>",
+                               "Units by region", "", true};
+  s.Define("stock", full);
+  s.SetSupport("stock", "parentrel", "region.parent");
+  const store::ObjectInfo stock = *s.Object("STOCK");
+  EXPECT_EQ(stock.definition.width, 12);
+  EXPECT_EQ(stock.definition.storageClass, "INPLACE");
+  EXPECT_EQ(stock.definition.sparsity, "<REGION>");
+  EXPECT_EQ(stock.definition.ld, "Units by region");
+  EXPECT_TRUE(stock.definition.installed);
+  EXPECT_EQ(stock.dimensionNames, std::vector<std::string>{"region"});
+  EXPECT_EQ(s.Support(stock.id), (std::vector<std::pair<std::string, std::string>>{{"PARENTREL", "region.parent"}}));
 
   struct Case {
     const char* what;
