@@ -1,7 +1,10 @@
 #include "CommonDialog.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -12,6 +15,27 @@ CommonDialog::OpenHook& Hook() {
   static CommonDialog::OpenHook hook;
   return hook;
 }
+
+CommonDialog::ColorHook& TheColorHook() {
+  static CommonDialog::ColorHook hook;
+  return hook;
+}
+
+CommonDialog::FontHook& TheFontHook() {
+  static CommonDialog::FontHook hook;
+  return hook;
+}
+
+template <typename Hook>
+Hook Replace(Hook& slot, Hook hook) {
+  Hook old = std::move(slot);
+  slot = std::move(hook);
+  return old;
+}
+
+int ColourRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+QColor FromColourRef(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 }  // namespace
 
 CommonDialog::CommonDialog(QObject* parent) : QObject(parent) {}
@@ -20,6 +44,50 @@ CommonDialog::OpenHook CommonDialog::SetOpenHook(OpenHook hook) {
   OpenHook old = std::move(Hook());
   Hook() = std::move(hook);
   return old;
+}
+
+CommonDialog::ColorHook CommonDialog::SetColorHook(ColorHook hook) { return Replace(TheColorHook(), std::move(hook)); }
+
+CommonDialog::FontHook CommonDialog::SetFontHook(FontHook hook) { return Replace(TheFontHook(), std::move(hook)); }
+
+bool CommonDialog::ShowColor(QWidget* parent) {
+  std::optional<int> chosen;
+  if (TheColorHook()) {
+    chosen = TheColorHook()(*this);
+  } else {
+    QColorDialog dialog(FromColourRef((Flags & cdlCCRGBInit) ? Color : 0), parent);
+    dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    if (dialog.exec() == QDialog::Accepted) chosen = ColourRef(dialog.selectedColor());
+  }
+  if (!chosen) return false;
+  Color = *chosen & 0xFFFFFF;
+  return true;
+}
+
+bool CommonDialog::ShowFont(QWidget* parent) {
+  std::optional<FontChoice> chosen;
+  if (TheFontHook()) {
+    chosen = TheFontHook()(*this);
+  } else {
+    QFont initial = parent ? parent->font() : QApplication::font();
+    if (!FontName.isEmpty()) initial.setFamily(FontName);
+    if (FontSize > 0) initial.setPointSizeF(FontSize);
+    initial.setBold(FontBold);
+    initial.setItalic(FontItalic);
+    QFontDialog dialog(initial, parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    if (dialog.exec() == QDialog::Accepted) {
+      const QFont font = dialog.selectedFont();
+      const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+      chosen = FontChoice{font.family(), points, font.bold(), font.italic()};
+    }
+  }
+  if (!chosen) return false;
+  FontName = chosen->name;
+  if (chosen->size > 0) FontSize = chosen->size;
+  FontBold = chosen->bold;
+  FontItalic = chosen->italic;
+  return true;
 }
 
 QStringList CommonDialog::NameFilters(const QString& filter) {

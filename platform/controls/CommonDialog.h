@@ -1,11 +1,18 @@
 #pragma once
-// The common dialog: the Open dialog with the properties the windows set before showing
-// it. Filter is written as the windows write it, pairs of description and patterns
-// separated by "|" ("Text File (*.txt;*.prn)|*.txt;*.prn|All Files (*.*)|*.*").
+// The common dialog: the Open dialog and the colour and font choosers, with the properties
+// the windows set before showing them. Filter is written as the windows write it, pairs of
+// description and patterns separated by "|" ("Text File (*.txt;*.prn)|*.txt;*.prn|All
+// Files (*.*)|*.*").
 //
 // After a file was chosen FileName holds its full path and, unless the flags say
 // NoChangeDir, the program's current directory is the file's directory. When the user
 // cancels, FileName keeps what it held before.
+//
+// The colour chooser starts from Color when the flags say RGBInit (else from black) and
+// leaves the chosen colour in Color (0x00BBGGRR). The font chooser starts from FontName,
+// FontSize (points), FontBold and FontItalic where they are set and leaves the chosen font
+// in them; the screen and printer flags do not narrow its list. Each Show answers whether
+// the user chose; on Cancel the properties keep what they held.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,6 +34,18 @@ enum OpenFlags : unsigned {
   cdlOFNShareAware = 0x4000,
 };
 
+// Flags of the colour chooser.
+enum ColorFlags : unsigned {
+  cdlCCRGBInit = 0x1,
+};
+
+// Flags of the font chooser.
+enum FontFlags : unsigned {
+  cdlCFScreenFonts = 0x1,
+  cdlCFPrinterFonts = 0x2,
+  cdlCFBoth = 0x3,
+};
+
 class CommonDialog : public QObject {
   Q_OBJECT
  public:
@@ -41,9 +60,18 @@ class CommonDialog : public QObject {
   QString InitDir;
   int HelpCommand = 0;
   int HelpContext = 0;
+  int Color = 0;
+  QString FontName;
+  double FontSize = 0;
+  bool FontBold = false;
+  bool FontItalic = false;
 
   // Shows the Open dialog (Action 1) modally over `parent`. Returns whether a file was chosen.
   bool ShowOpen(QWidget* parent = nullptr);
+
+  // Shows the colour chooser (Action 3) or the font chooser (Action 4) modally over `parent`.
+  bool ShowColor(QWidget* parent = nullptr);
+  bool ShowFont(QWidget* parent = nullptr);
 
   // The filter in the form of a Qt name-filter list.
   static QStringList NameFilters(const QString& filter);
@@ -52,6 +80,19 @@ class CommonDialog : public QObject {
   // path, or nothing for Cancel. Returns the previous hook.
   using OpenHook = std::function<std::optional<QString>(const CommonDialog&)>;
   static OpenHook SetOpenHook(OpenHook hook);
+
+  // Tests replace the choosers the same way: the hook answers the chosen colour or font, or
+  // nothing for Cancel.
+  struct FontChoice {
+    QString name;
+    double size = 0;
+    bool bold = false;
+    bool italic = false;
+  };
+  using ColorHook = std::function<std::optional<int>(const CommonDialog&)>;
+  using FontHook = std::function<std::optional<FontChoice>(const CommonDialog&)>;
+  static ColorHook SetColorHook(ColorHook hook);
+  static FontHook SetFontHook(FontHook hook);
 };
 
 }  // namespace controls

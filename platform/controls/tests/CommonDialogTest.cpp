@@ -1,9 +1,11 @@
 #include "CommonDialog.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -92,6 +94,75 @@ TEST_F(CommonDialogOpenTest, TheRealDialogReturnsTheFileTheUserAccepts) {
   ASSERT_TRUE(dlg.ShowOpen());
   EXPECT_EQ(seenTitle, dlg.DialogTitle);
   EXPECT_EQ(QFileInfo(dlg.FileName).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+}
+
+TEST(CommonDialogChoosers, HooksSeeThePresetsAndCancelKeepsThem) {
+  CommonDialog dlg;
+  dlg.Flags = controls::cdlCCRGBInit;
+  dlg.Color = 0xFF8000;  // r 0, g 128, b 255
+  int seen = -1;
+  CommonDialog::SetColorHook([&](const CommonDialog& d) -> std::optional<int> {
+    seen = d.Color;
+    return 0x0000FF;
+  });
+  ASSERT_TRUE(dlg.ShowColor());
+  EXPECT_EQ(seen, 0xFF8000);
+  EXPECT_EQ(dlg.Color, 0x0000FF);
+  CommonDialog::SetColorHook([](const CommonDialog&) { return std::optional<int>(); });
+  EXPECT_FALSE(dlg.ShowColor());
+  EXPECT_EQ(dlg.Color, 0x0000FF);
+  CommonDialog::SetColorHook({});
+
+  dlg.Flags = controls::cdlCFBoth;
+  dlg.FontName = "Serif";
+  CommonDialog::SetFontHook([](const CommonDialog& d) -> std::optional<CommonDialog::FontChoice> {
+    EXPECT_EQ(d.FontName, "Serif");
+    return CommonDialog::FontChoice{"Sans", 10, true, false};
+  });
+  ASSERT_TRUE(dlg.ShowFont());
+  EXPECT_EQ(dlg.FontName, "Sans");
+  EXPECT_EQ(dlg.FontSize, 10);
+  EXPECT_TRUE(dlg.FontBold);
+  CommonDialog::SetFontHook([](const CommonDialog&) { return std::optional<CommonDialog::FontChoice>(); });
+  EXPECT_FALSE(dlg.ShowFont());
+  EXPECT_EQ(dlg.FontName, "Sans");
+  CommonDialog::SetFontHook({});
+}
+
+TEST(CommonDialogChoosers, TheRealChoosersStartFromThePresetsAndReturnTheChoice) {
+  CommonDialog dlg;
+  dlg.Flags = controls::cdlCCRGBInit;
+  dlg.Color = 0xFF8000;
+  QColor initial;
+  QTimer::singleShot(0, [&] {
+    auto* cd = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(cd, nullptr);
+    initial = cd->currentColor();
+    cd->setCurrentColor(QColor(255, 0, 0));
+    QMetaObject::invokeMethod(cd, "accept");
+  });
+  ASSERT_TRUE(dlg.ShowColor());
+  EXPECT_EQ(initial, QColor(0, 128, 255));
+  EXPECT_EQ(dlg.Color, 0x0000FF);
+
+  dlg.Flags = controls::cdlCFBoth;
+  dlg.FontSize = 14;
+  dlg.FontItalic = true;
+  QFont start;
+  QTimer::singleShot(0, [&] {
+    auto* fd = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(fd, nullptr);
+    start = fd->currentFont();
+    QFont smaller = start;
+    smaller.setPointSize(10);
+    fd->setCurrentFont(smaller);
+    QMetaObject::invokeMethod(fd, "accept");
+  });
+  ASSERT_TRUE(dlg.ShowFont());
+  EXPECT_EQ(start.pointSizeF(), 14);
+  EXPECT_TRUE(start.italic());
+  EXPECT_EQ(dlg.FontSize, 10);
+  EXPECT_FALSE(dlg.FontName.isEmpty());
 }
 
 }  // namespace
