@@ -2,7 +2,6 @@
 
 #include <crypt.h>
 #include <sys/random.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "PrivateFiles.h"
 #include "ServerLog.h"
 
 namespace fs = std::filesystem;
@@ -105,18 +105,7 @@ bool AddUser(const fs::path& usersFile, const std::string& name, const std::stri
   std::ostringstream text;
   for (const auto& [user, userHash] : users) text << user << ':' << userHash << '\n';
 
-  fs::path tmp = usersFile;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << text.str();
-    if (!out.flush()) return fail("cannot write " + tmp.string());
-  }
-  ::chmod(tmp.c_str(), S_IRUSR | S_IWUSR);
-  std::error_code ec;
-  fs::rename(tmp, usersFile, ec);
-  if (ec) return fail("cannot write " + usersFile.string() + ": " + ec.message());
-  return true;
+  return ReplaceFile(usersFile, text.str(), 0600, error);
 }
 
 bool CheckUser(const fs::path& usersFile, const std::string& name, const std::string& password) {

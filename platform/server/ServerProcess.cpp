@@ -2,17 +2,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
 #include "Database.h"
 #include "Lexer.h"
 #include "Logins.h"
 #include "Options.h"
+#include "PrivateFiles.h"
 #include "Server.h"
 #include "StandInRoot.h"
 #include "Rooms.h"
@@ -44,24 +45,9 @@ ServerConfig MakeConfig(const Options& o, bool personal) {
   return c;
 }
 
-// Writes the file whole or not at all.
-bool WriteWhole(const fs::path& file, const std::string& text) {
-  fs::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << text;
-    if (!(out.flush())) return false;
-  }
-  std::error_code ec;
-  fs::rename(tmp, file, ec);
-  return !ec;
-}
-
 int Serve(const ServerConfig& config, int listenFd, OpenPolicy& policy, const ConnectionLimits& limits) {
-  std::error_code ec;
-  fs::create_directories(config.home, ec);
-  if (ec) return Fail("cannot make the home directory " + config.home.string() + ": " + ec.message());
+  std::string error;
+  if (!MakePrivateDirectory(config.home, false, &error)) return Fail("cannot make the home directory: " + error);
   Library library = BuildLibrary();
   ServerState state(config);
   Serve(listenFd, library, state, policy, limits);
@@ -72,9 +58,9 @@ int RunPersonal(const Options& o) {
   ServerConfig config = MakeConfig(o, true);
   fs::path socket = platform::PersonalServerSocket();
   fs::path runDir = socket.parent_path();
-  std::error_code ec;
-  fs::create_directories(runDir, ec);
-  if (ec) return Fail("cannot make " + runDir.string() + ": " + ec.message());
+  std::string error;
+  // Only this user may reach the socket: the personal server takes no logins.
+  if (!MakePrivateDirectory(runDir, true, &error)) return Fail(error);
 
   // The lock is held while this server runs; a second one cannot take it.
   int lock = ::open((runDir / "divoze.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
@@ -84,7 +70,6 @@ int RunPersonal(const Options& o) {
     std::cerr << "divoze: a personal server is already running\n";
     return kExitAlreadyRunning;
   }
-  std::string error;
   int fd = wire::ListenUnix(socket.string(), &error);
   if (fd < 0) {
     ::close(lock);
@@ -92,13 +77,16 @@ int RunPersonal(const Options& o) {
   }
   fs::path pidFile = runDir / "divoze.pid";
   int rc = 0;
-  if (!WriteWhole(pidFile, std::to_string(::getpid()) + "\n")) {
-    rc = Fail("cannot write " + pidFile.string());
+  if (::chmod(socket.c_str(), 0600) != 0) {
+    rc = Fail("cannot set the mode of " + socket.string());
+  } else if (!ReplaceFile(pidFile, std::to_string(::getpid()) + "\n", 0644, &error)) {
+    rc = Fail(error);
   } else {
     AcceptEveryOpen policy;
     rc = Serve(config, fd, policy, o.limits);
   }
   ::close(fd);
+  std::error_code ec;
   fs::remove(socket, ec);
   fs::remove(pidFile, ec);
   ::close(lock);

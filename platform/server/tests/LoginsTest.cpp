@@ -1,6 +1,7 @@
 // Logins of a network server: the users file keeps only salted hashes, and a start ticket
 // lets exactly one open in.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -55,6 +56,29 @@ TEST(server_Logins, UsersFileHoldsSaltedHashesOnly) {
   for (const char* bad : {"", "a:b", "a\nb"}) EXPECT_FALSE(divoze::AddUser(file, bad, "x", &error)) << bad;
   EXPECT_FALSE(divoze::AddUser(file, "dave", "", &error));
   EXPECT_FALSE(divoze::CheckUser(dir.filePath("missing").toStdString(), "alice", "new"));
+}
+
+// Under any umask the users file is its owner's alone, and a link planted where a
+// temporary file could be expected is never followed.
+TEST(server_Logins, AddUserWritesAPrivateFileAndFollowsNoPlantedLink) {
+  QTemporaryDir dir;
+  const std::filesystem::path file = dir.filePath("users").toStdString();
+  const std::filesystem::path target = dir.filePath("target").toStdString();
+  { std::ofstream(target) << "keep me\n"; }
+  std::filesystem::create_symlink(target, file.string() + ".tmp");
+  const mode_t old = ::umask(0);
+  const bool added = divoze::AddUser(file, "alice", "secret", nullptr);
+  ::umask(old);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(ReadAll(target), "keep me\n");
+  struct stat st{};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_TRUE(divoze::CheckUser(file, "alice", "secret"));
+  // Nothing is left beside it but the users file, the link and its target.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path().toStdString())) ++entries;
+  EXPECT_EQ(entries, 3);
 }
 
 TEST(server_Logins, StartTicketLetsOneOpenIn) {

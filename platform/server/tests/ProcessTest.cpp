@@ -2,6 +2,7 @@
 // to in wire frames.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -65,6 +66,30 @@ TEST(server_Process, PersonalServerServesAndRefusesASecondOne) {
   EXPECT_EQ(server.Wait(), 0);
   EXPECT_FALSE(std::filesystem::exists(PersonalSocket(root.path())));
   EXPECT_FALSE(std::filesystem::exists(PersonalPidFile(root.path())));
+}
+
+// Started under umask 000, the personal server's socket and folders are still this user's
+// alone (the socket takes no login), and a network server's home too.
+TEST(server_Process, TheServersFilesAreTheirOwnersWhateverTheUmask) {
+  TempRoot root;
+  const mode_t old = ::umask(0);
+  DivozeProcess personal(root.path(), {"NOL"});
+  DivozeProcess network(root.path(), {"--listen", "127.0.0.1:0"});
+  ::umask(old);
+  ASSERT_TRUE(WaitForPersonalServer(root.path()));
+  const int port = network.Port();
+  ASSERT_GT(port, 0);
+  auto c = Client::Tcp(port);
+  ASSERT_TRUE(c && c->Send(RequestKind::Ping));  // serving: its home is made
+  auto mode = [](const std::filesystem::path& p) {
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+  };
+  EXPECT_EQ(mode(PersonalSocket(root.path())), 0600u);
+  EXPECT_EQ(mode(root.path() / "run"), 0700u);
+  EXPECT_EQ(mode(root.path() / "tolvar"), 0700u);
+  EXPECT_EQ(mode(root.path() / "server"), 0700u);
+  EXPECT_EQ(mode(PersonalPidFile(root.path())) & ~0644u, 0u);
 }
 
 TEST(server_Process, NetworkServerOnAPortItChose) {
