@@ -23,9 +23,16 @@ QString ColumnLetters(int col) {
   return letters;
 }
 
-template <typename T>
-void ResizeHeadings(std::vector<T>& headings, int count) {
-  headings.resize(static_cast<size_t>(count) + 1);
+void CutHeadings(std::map<int, QString>& headings, int count) { headings.erase(headings.upper_bound(count), headings.end()); }
+
+// Moves the headings from `at` on by `delta` rows; those of removed rows go.
+void ShiftHeadings(std::map<int, QString>& headings, int at, int removed, int inserted) {
+  std::map<int, QString> moved;
+  for (auto& [row, text] : headings) {
+    if (row >= at && row < at + removed) continue;
+    moved.emplace(row < at ? row : row - removed + inserted, std::move(text));
+  }
+  headings = std::move(moved);
 }
 
 }  // namespace
@@ -45,8 +52,6 @@ GridCells::GridCells()
   m_rows.SetCount(kDefaultRows);
   m_cols.SetCount(kDefaultCols);
   m_texts.SetRows(kDefaultRows);
-  ResizeHeadings(m_rowHeadings, kDefaultRows);
-  ResizeHeadings(m_colHeadings, kDefaultCols);
 }
 
 bool GridCells::InSheet(int col, int row) const { return col >= 0 && row >= 0 && col <= MaxCols() && row <= MaxRows(); }
@@ -94,7 +99,7 @@ void GridCells::SetMaxRows(int rows) {
   m_texts.SetRows(rows);
   m_styles.TruncateRows(rows);
   m_rows.SetCount(rows);
-  ResizeHeadings(m_rowHeadings, rows);
+  CutHeadings(m_rowHeadings, rows);
   ClampActive();
   LayoutChanged();
 }
@@ -106,7 +111,7 @@ void GridCells::SetMaxCols(int cols) {
   m_texts.TruncateColumns(cols);
   m_styles.TruncateCols(cols);
   m_cols.SetCount(cols);
-  ResizeHeadings(m_colHeadings, cols);
+  CutHeadings(m_colHeadings, cols);
   ClampActive();
   LayoutChanged();
 }
@@ -117,7 +122,7 @@ void GridCells::InsertRows(int row, int count) {
   m_texts.Insert(row, count);
   m_styles.InsertRows(row, count);
   m_rows.Insert(row, count);
-  m_rowHeadings.insert(m_rowHeadings.begin() + row, static_cast<size_t>(count), std::nullopt);
+  ShiftHeadings(m_rowHeadings, row, 0, count);
   if (m_activeRow >= row) m_activeRow += count;
   m_hasSelection = false;
   ClampActive();
@@ -131,7 +136,7 @@ void GridCells::RemoveRows(int row, int count) {
   m_texts.Remove(row, count);
   m_styles.RemoveRows(row, count);
   m_rows.Remove(row, count);
-  m_rowHeadings.erase(m_rowHeadings.begin() + row, m_rowHeadings.begin() + row + count);
+  ShiftHeadings(m_rowHeadings, row, count, 0);
   if (m_activeRow >= row + count) m_activeRow -= count;
   m_hasSelection = false;
   ClampActive();
@@ -143,12 +148,12 @@ void GridCells::RemoveRows(int row, int count) {
 QString GridCells::Text(int col, int row) const {
   if (!InSheet(col, row)) return QString();
   if (row == 0) {
-    const auto& heading = m_colHeadings[static_cast<size_t>(col)];
-    return heading ? *heading : ColumnLetters(col);
+    const auto it = m_colHeadings.find(col);
+    return it != m_colHeadings.end() ? it->second : ColumnLetters(col);
   }
   if (col == 0) {
-    const auto& heading = m_rowHeadings[static_cast<size_t>(row)];
-    return heading ? *heading : QString::number(row);
+    const auto it = m_rowHeadings.find(row);
+    return it != m_rowHeadings.end() ? it->second : QString::number(row);
   }
   return m_texts.Text(col, row);
 }
@@ -156,9 +161,9 @@ QString GridCells::Text(int col, int row) const {
 void GridCells::SetText(int col, int row, const QString& text) {
   if (!InSheet(col, row)) return;
   if (row == 0) {
-    m_colHeadings[static_cast<size_t>(col)] = text;
+    m_colHeadings[col] = text;
   } else if (col == 0) {
-    m_rowHeadings[static_cast<size_t>(row)] = text;
+    m_rowHeadings[row] = text;
   } else {
     m_texts.SetText(col, row, text);
   }

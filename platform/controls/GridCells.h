@@ -38,7 +38,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
+#include <map>
 #include <vector>
 
 #include "GridAxis.h"
@@ -201,9 +201,9 @@ class GridCells {
   GridStyles m_styles;
   GridAxis m_rows;
   GridAxis m_cols;
-  // Heading texts set by the program, by column (index 0: the corner) and by row.
-  std::vector<std::optional<QString>> m_colHeadings;
-  std::vector<std::optional<QString>> m_rowHeadings;
+  // Heading texts set by the program, by column (0: the corner) and by row; few are set.
+  std::map<int, QString> m_colHeadings;
+  std::map<int, QString> m_rowHeadings;
   bool m_protect = true;
   double m_digitTwips = 105.0;
   GridScrollBars m_scrollBars = GridScrollBars::Both;

@@ -206,6 +206,7 @@ TEST(GridCells, InsertedAndRemovedRowsTakeTheirCellsAlong) {
   cells.SetBackColor(GridRange::Row(3), 0xFF);
   cells.SetLocked(GridRange::Cell(1, 4), true);
   cells.SetRowHeight(4, 30);
+  cells.SetText(0, 4, "four");  // a row heading of its own
   cells.SetActiveCell(1, 3);
 
   cells.InsertRows(2, 2);
@@ -216,12 +217,15 @@ TEST(GridCells, InsertedAndRemovedRowsTakeTheirCellsAlong) {
   EXPECT_EQ(cells.Look(1, 5).backColour, 0xFF);
   EXPECT_TRUE(cells.Locked(1, 6));
   EXPECT_EQ(cells.RowHeight(6), 30);
+  EXPECT_EQ(cells.Text(0, 6), "four");
+  EXPECT_EQ(cells.Text(0, 4), "4");
   EXPECT_EQ(cells.ActiveRow(), 5);  // still on its row
 
   cells.RemoveRows(4, 2);  // the rows of "2" and "3"
   EXPECT_EQ(cells.MaxRows(), 4);
   EXPECT_EQ(cells.Text(1, 4), "4");
   EXPECT_TRUE(cells.Locked(1, 4));
+  EXPECT_EQ(cells.Text(0, 4), "four");
   EXPECT_EQ(cells.Look(1, 4).backColour, controls::kDefaultColour);
   EXPECT_EQ(cells.ActiveRow(), 4);  // its row went: the row that took its place
   cells.RemoveRows(3, 99);
