@@ -5,34 +5,49 @@
 
 namespace divoze {
 
-namespace {
-std::string CanonicalKey(const std::filesystem::path& file) {
-  std::error_code ec;
-  std::filesystem::path c = std::filesystem::weakly_canonical(file, ec);
-  return ec ? file.lexically_normal().string() : c.string();
-}
-}  // namespace
-
 Attachments::Attachments(ServerState& server) : server_(server) {}
 
 Attachments::~Attachments() {
-  for (auto& db : dbs_)
-    if (!db->readOnly()) server_.ReleaseWrite(keys_[db.get()], this);
+  while (!dbs_.empty()) {
+    const Held held = held_[dbs_.back().get()];
+    dbs_.pop_back();  // rolls back what was not updated
+    Let(held);
+  }
+}
+
+void Attachments::Let(const Held& held) {
+  if (!held.file) return;
+  if (held.claimed) server_.claims().Release(*held.file, this);
+  server_.claims().Unuse(*held.file);
 }
 
 Database& Attachments::Attach(const std::filesystem::path& file, bool readOnly) {
   std::string name = Database::NameOf(file);
   if (Find(name)) throw DatabaseError("database " + name + " is already attached");
-  std::string key = CanonicalKey(file);
-  if (!readOnly && !server_.ClaimWrite(key, this))
-    throw DatabaseError("Another user has Read/Write access to database " + name);
+  Held held;
+  if (readOnly) {
+    held.file = WriteClaims::KeyOf(file);
+  } else {
+    WriteClaims::Key key;
+    switch (server_.claims().Claim(file, this, key)) {
+      case WriteClaims::Outcome::HeldElsewhere:
+        throw DatabaseError("Another user has Read/Write access to database " + name);
+      case WriteClaims::Outcome::Taken:
+        held.file = key;
+        held.claimed = true;
+        break;
+      case WriteClaims::Outcome::Unreadable:
+        break;  // opening it fails and says why
+    }
+  }
+  if (held.file) server_.claims().Use(*held.file);
   try {
     dbs_.push_back(Database::Open(file, readOnly));
-    keys_[dbs_.back().get()] = key;
   } catch (...) {
-    if (!readOnly) server_.ReleaseWrite(key, this);
+    Let(held);
     throw;
   }
+  held_[dbs_.back().get()] = held;
   return *dbs_.back();
 }
 
@@ -41,11 +56,10 @@ void Attachments::Detach(std::string_view name) {
     if (!SameName((*it)->name(), name)) continue;
     std::unique_ptr<Database> db = std::move(*it);
     dbs_.erase(it);
-    std::string key = keys_[db.get()];
-    keys_.erase(db.get());
-    bool writable = !db->readOnly();
+    const Held held = held_[db.get()];
+    held_.erase(db.get());
     db.reset();  // rolls back what was not updated
-    if (writable) server_.ReleaseWrite(key, this);
+    Let(held);
     return;
   }
   throw DatabaseError("database " + std::string(name) + " is not attached");

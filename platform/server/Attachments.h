@@ -1,14 +1,17 @@
 #pragma once
 // The databases one session has attached, in the order they were attached. A database is
-// attached read-only by any number of sessions, but read/write by one at a time.
+// attached read-only by any number of sessions, but read/write by one at a time, in this
+// server or any other process (see WriteClaims).
 #include <filesystem>
 #include <map>
 #include <string>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "Database.h"
+#include "WriteClaims.h"
 
 namespace divoze {
 
@@ -34,7 +37,14 @@ class Attachments {
  private:
   ServerState& server_;
   std::vector<std::unique_ptr<Database>> dbs_;
-  std::map<const Database*, std::string> keys_;  // the file each holds, as claimed
+  struct Held {
+    std::optional<WriteClaims::Key> file;  // its identity, while known
+    bool claimed = false;                  // claimed for writing
+  };
+  // Ends the use (and the claim) of a database's file, once the database has gone.
+  void Let(const Held& held);
+
+  std::map<const Database*, Held> held_;
 };
 
 }  // namespace divoze

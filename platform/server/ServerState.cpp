@@ -30,16 +30,4 @@ bool ServerState::Sleep(std::chrono::milliseconds ms) {
   return !stopped_.wait_for(lock, ms, [this] { return stopping_; });
 }
 
-bool ServerState::ClaimWrite(const std::string& file, const void* owner) {
-  std::lock_guard lock(mutex_);
-  auto [it, added] = writers_.emplace(file, owner);
-  return added || it->second == owner;
-}
-
-void ServerState::ReleaseWrite(const std::string& file, const void* owner) {
-  std::lock_guard lock(mutex_);
-  auto it = writers_.find(file);
-  if (it != writers_.end() && it->second == owner) writers_.erase(it);
-}
-
 }  // namespace divoze

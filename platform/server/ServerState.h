@@ -5,12 +5,13 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+
+#include "WriteClaims.h"
 
 namespace divoze {
 
@@ -47,8 +48,7 @@ class ServerState {
   bool Sleep(std::chrono::milliseconds ms);
 
   // One session at a time may hold a database file for writing.
-  bool ClaimWrite(const std::string& file, const void* owner);
-  void ReleaseWrite(const std::string& file, const void* owner);
+  WriteClaims& claims() { return claims_; }
 
  private:
   ServerConfig config_;
@@ -59,7 +59,7 @@ class ServerState {
   std::condition_variable stopped_;
   bool stopping_ = false;
   std::function<void()> stopHook_;
-  std::map<std::string, const void*> writers_;
+  WriteClaims claims_;
 };
 
 }  // namespace divoze

@@ -207,11 +207,10 @@ void AttachSystemDatabase(Exec& x, const std::string& dir, const char* name) {
     Database::Create(file);
   }
   // The client products hold their system databases for writing while they use them.
-  const std::string key = fs::weakly_canonical(file, ec).string();
-  if (!x.server().ClaimWrite(key, &x.session())) {
+  WriteClaims::Key key;
+  if (x.server().claims().Claim(file, &x.session(), key) == WriteClaims::Outcome::HeldElsewhere)
     Refuse(std::string("Another user has Read/Write access to database ") + name);
-  }
-  x.server().ReleaseWrite(key, &x.session());
+  x.server().claims().Release(key, &x.session());
   if (x.session().databases().Find(name)) return;
   x.session().databases().Attach(file, true);
 }

@@ -92,6 +92,41 @@ TEST(server_Process, TheServersFilesAreTheirOwnersWhateverTheUmask) {
   EXPECT_EQ(mode(PersonalPidFile(root.path())) & ~0644u, 0u);
 }
 
+// One writer per database file, whichever server process it is in and whatever path or
+// hard link names the file.
+TEST(server_Process, AReadWriteAttachHoldsAcrossServerProcesses) {
+  TempRoot root;
+  const std::filesystem::path file = root.path() / "shared.db";
+  const std::filesystem::path link = root.path() / "other.db";
+  DivozeProcess first(root.path(), {"--listen", "127.0.0.1:0"});
+  DivozeProcess second(root.path(), {"--listen", "127.0.0.1:0", "--home", (root.path() / "second").string()});
+  const int port1 = first.Port(), port2 = second.Port();
+  ASSERT_GT(port1, 0);
+  ASSERT_GT(port2, 0);
+  auto a = Client::Tcp(port1);
+  auto b = Client::Tcp(port2);
+  auto c = Client::Tcp(port1);
+  ASSERT_TRUE(a && a->Open() && b && b->Open() && c && c->Open());
+  ASSERT_EQ(a->Execute("dtb create " + Quote(file.string())), wire::Reply{});
+  std::filesystem::create_hard_link(file, link);
+  ASSERT_EQ(a->Execute("dtb attach " + Quote(file.string())), wire::Reply{});
+
+  const std::string refused = "ERROR: Another user has Read/Write access to database ";
+  wire::Reply other = b->Execute("dtb attach " + Quote(file.string()));
+  EXPECT_EQ(other.log, refused + "SHARED\n");
+  EXPECT_EQ(c->Execute("dtb attach " + Quote(link.string())).log, refused + "OTHER\n");
+  // Readers are let in, and the writer writes on.
+  EXPECT_EQ(b->Execute("dtb attach " + Quote(file.string()) + " ro"), wire::Reply{});
+  EXPECT_EQ(a->Execute("vb.Text='x';call vdl.SaveObj('P1');update"), wire::Reply{});
+  EXPECT_EQ(b->Execute("dtb detach SHARED"), wire::Reply{});
+
+  // Once the writer lets go, the other server may write.
+  ASSERT_EQ(a->Execute("dtb detach SHARED"), wire::Reply{});
+  EXPECT_EQ(b->Execute("dtb attach " + Quote(file.string())), wire::Reply{});
+  EXPECT_EQ(b->Execute("vb.Text='y';call vdl.SaveObj('P2');update"), wire::Reply{});
+  EXPECT_EQ(a->Execute("dtb attach " + Quote(file.string())).log, refused + "SHARED\n");
+}
+
 TEST(server_Process, NetworkServerOnAPortItChose) {
   TempRoot root;
   DivozeProcess server(root.path(), {"--listen", "127.0.0.1:0", "--system", "windows"});
