@@ -8,31 +8,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "HookSlot.h"
+
 namespace controls {
 
 namespace {
-CommonDialog::OpenHook& Hook() {
-  static CommonDialog::OpenHook hook;
-  return hook;
-}
-
-CommonDialog::ColorHook& TheColorHook() {
-  static CommonDialog::ColorHook hook;
-  return hook;
-}
-
-CommonDialog::FontHook& TheFontHook() {
-  static CommonDialog::FontHook hook;
-  return hook;
-}
-
-template <typename Hook>
-Hook Replace(Hook& slot, Hook hook) {
-  Hook old = std::move(slot);
-  slot = std::move(hook);
-  return old;
-}
-
 int ColourRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 QColor FromColourRef(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
@@ -40,20 +20,16 @@ QColor FromColourRef(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 
 
 CommonDialog::CommonDialog(QObject* parent) : QObject(parent) {}
 
-CommonDialog::OpenHook CommonDialog::SetOpenHook(OpenHook hook) {
-  OpenHook old = std::move(Hook());
-  Hook() = std::move(hook);
-  return old;
-}
+CommonDialog::OpenHook CommonDialog::SetOpenHook(OpenHook hook) { return ReplaceHook(std::move(hook)); }
 
-CommonDialog::ColorHook CommonDialog::SetColorHook(ColorHook hook) { return Replace(TheColorHook(), std::move(hook)); }
+CommonDialog::ColorHook CommonDialog::SetColorHook(ColorHook hook) { return ReplaceHook(std::move(hook)); }
 
-CommonDialog::FontHook CommonDialog::SetFontHook(FontHook hook) { return Replace(TheFontHook(), std::move(hook)); }
+CommonDialog::FontHook CommonDialog::SetFontHook(FontHook hook) { return ReplaceHook(std::move(hook)); }
 
 bool CommonDialog::ShowColor(QWidget* parent) {
   std::optional<int> chosen;
-  if (TheColorHook()) {
-    chosen = TheColorHook()(*this);
+  if (const auto& hook = HookSlot<ColorHook>()) {
+    chosen = hook(*this);
   } else {
     QColorDialog dialog(FromColourRef((Flags & cdlCCRGBInit) ? Color : 0), parent);
     dialog.setOption(QColorDialog::DontUseNativeDialog, true);
@@ -66,8 +42,8 @@ bool CommonDialog::ShowColor(QWidget* parent) {
 
 bool CommonDialog::ShowFont(QWidget* parent) {
   std::optional<FontChoice> chosen;
-  if (TheFontHook()) {
-    chosen = TheFontHook()(*this);
+  if (const auto& hook = HookSlot<FontHook>()) {
+    chosen = hook(*this);
   } else {
     QFont initial = parent ? parent->font() : QApplication::font();
     if (!FontName.isEmpty()) initial.setFamily(FontName);
@@ -107,8 +83,8 @@ QStringList CommonDialog::NameFilters(const QString& filter) {
 
 bool CommonDialog::ShowOpen(QWidget* parent) {
   std::optional<QString> chosen;
-  if (Hook()) {
-    chosen = Hook()(*this);
+  if (const auto& hook = HookSlot<OpenHook>()) {
+    chosen = hook(*this);
   } else {
     QFileDialog dialog(parent, DialogTitle.isEmpty() ? tr("Open") : DialogTitle);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

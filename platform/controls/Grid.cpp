@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "GridEditor.h"
+#include "HookSlot.h"
 #include "KeyCodes.h"
 
 namespace controls {
@@ -25,11 +26,6 @@ void DefaultDragStart(Grid& grid, QMimeData* data) {
   drag->setMimeData(data);
   if (!grid.DragIcon().isNull()) drag->setPixmap(grid.DragIcon());
   drag->exec(Qt::CopyAction | Qt::MoveAction);
-}
-
-Grid::DragStarter& Starter() {
-  static Grid::DragStarter starter = DefaultDragStart;
-  return starter;
 }
 
 // The key types a character the windows hear of: printable ones, Enter, Backspace, Escape;
@@ -491,15 +487,11 @@ QMimeData* Grid::DragData(const QByteArray& payload) const {
 }
 
 void Grid::BeginDrag(const QByteArray& payload) {
-  DragStarter starter = Starter();
+  const DragStarter starter = HookSlot<DragStarter>() ? HookSlot<DragStarter>() : DragStarter(DefaultDragStart);
   starter(*this, DragData(payload));
 }
 
-Grid::DragStarter Grid::SetDragStarter(DragStarter starter) {
-  DragStarter previous = Starter();
-  Starter() = starter ? std::move(starter) : DragStarter(DefaultDragStart);
-  return previous;
-}
+Grid::DragStarter Grid::SetDragStarter(DragStarter starter) { return ReplaceHook(std::move(starter)); }
 
 void Grid::dragEnterEvent(QDragEnterEvent* event) {
   const GridCell cell = CellAt(event->position().toPoint());

@@ -83,7 +83,7 @@ class Grid : public QAbstractScrollArea {
   QMimeData* DragData(const QByteArray& payload) const;
   void BeginDrag(const QByteArray& payload = QByteArray());
   // Tests replace the drag itself: the hook gets the grid and the drag's data (its owner
-  // now). Returns the previous hook.
+  // now). Returns the previous hook (an empty hook stands for the real drag).
   using DragStarter = std::function<void(Grid&, QMimeData*)>;
   static DragStarter SetDragStarter(DragStarter starter);
 

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "HookSlot.h"
+
 namespace controls {
 
 namespace {
@@ -27,11 +29,6 @@ void DefaultDragStart(Outline& outline) {
   drag->setMimeData(outline.DragData());
   if (!outline.DragIcon().isNull()) drag->setPixmap(outline.DragIcon());
   drag->exec(Qt::CopyAction);
-}
-
-Outline::DragStarter& Starter() {
-  static Outline::DragStarter starter = DefaultDragStart;
-  return starter;
 }
 
 }  // namespace
@@ -89,15 +86,15 @@ QIcon Outline::Picture(const QString& key) const {
 
 void Outline::BeginDrag() {
   if (m_items.ListIndex() < 0) return;
-  DragStarter starter = Starter();
-  if (starter) starter(*this);
+  const DragStarter starter = HookSlot<DragStarter>();
+  if (starter) {
+    starter(*this);
+  } else {
+    DefaultDragStart(*this);
+  }
 }
 
-Outline::DragStarter Outline::SetDragStarter(DragStarter starter) {
-  DragStarter previous = Starter();
-  Starter() = starter ? std::move(starter) : DragStarter(DefaultDragStart);
-  return previous;
-}
+Outline::DragStarter Outline::SetDragStarter(DragStarter starter) { return ReplaceHook(std::move(starter)); }
 
 const std::vector<int>& Outline::Shown() const {
   if (m_shownRevision != m_items.Revision()) {

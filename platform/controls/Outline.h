@@ -46,7 +46,7 @@ class Outline : public QAbstractScrollArea {
   // current item). The drag carries the current item's text and full path.
   void BeginDrag();
   // Tests replace the drag itself: the hook gets the outline and answers nothing. Returns
-  // the previous hook.
+  // the previous hook (an empty hook stands for the real drag).
   using DragStarter = std::function<void(Outline&)>;
   static DragStarter SetDragStarter(DragStarter starter);
 
