@@ -18,8 +18,10 @@
 // their texts, looks and sizes. SortRows moves only texts.
 //
 // Notifications. Program calls (SetText, SetActiveCell, ...) raise only onChanged and
-// onActiveCellMoved. The User* calls stand for the user's actions and raise the events the
-// windows answer:
+// onActiveCellMoved, except that a call which takes the edited cell away, moves off it or
+// makes it read-only first ends the running edit, keeping what was typed (with its
+// onEditMode and onChange). The User* calls stand for the user's actions and raise the
+// events the windows answer:
 //  - onEditMode(col, row, 1, false) when an edit begins (by the user or by SetEditMode),
 //    onEditMode(col, row, 0, changed) when it ends; the cell holds the new text by then.
 //  - onChange(col, row): a user's edit changed the cell's text (once, when the edit ends, or

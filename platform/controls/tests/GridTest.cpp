@@ -137,8 +137,11 @@ TEST_F(GridWindow, KeyDownCanSwallowKeysAndAPasteLandsInTheCell) {
   QTest::keyClick(&grid, Qt::Key_Down);
   EXPECT_EQ(lastCode, 40);
   EXPECT_EQ(grid.Cells().ActiveRow(), 1);
+  QSignalSpy ups(&grid, &Grid::KeyUp);
   QTest::keyClick(&grid, Qt::Key_Delete);
   EXPECT_EQ(lastCode, 46);
+  ASSERT_EQ(ups.count(), 1);
+  EXPECT_EQ(ups.at(0).at(0).toInt(), 46);
 
   QApplication::clipboard()->setText("pasted");
   QSignalSpy changes(&grid, &Grid::Change);
