@@ -1,5 +1,8 @@
 #include "Options.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <charconv>
 
 #include "Lexer.h"
@@ -11,7 +14,8 @@ const char* const kUsage =
     "       divoze --listen [HOST:]PORT [--system NAME] [--home DIR]\n"
     "       divoze --make-db PATH\n"
     "       divoze --users FILE --add-user NAME   (the password on standard input)\n"
-    "       (--users FILE with --listen lets in only the users of that file)\n"
+    "       (--users FILE with --listen lets in only the users of that file; without it\n"
+    "       a HOST other than a loopback address also needs --allow-no-login)\n"
     "limits of a server's connections:\n"
     "       --max-connections N        connections served at once (256)\n"
     "       --login-frame-limit BYTES  the largest frame before a session is open (65536)\n"
@@ -35,6 +39,14 @@ bool ParseListen(const std::string& text, Options& o) {
   o.host = host;
   o.port = value;
   return true;
+}
+
+// An IPv4 address of the loopback network (127.0.0.0/8). A host that is no IPv4 address
+// is left to the listen to refuse.
+bool IsLoopback(const std::string& host) {
+  in_addr addr{};
+  if (::inet_pton(AF_INET, host.c_str(), &addr) != 1) return true;
+  return (ntohl(addr.s_addr) >> 24) == 127;
 }
 
 // A whole number from min to max.
@@ -83,6 +95,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!v || v->empty()) return fail("--add-user takes a user name");
       o.addUser = *v;
       addUser = true;
+    } else if (a == "--allow-no-login") {
+      o.allowNoLogin = true;
     } else if (a == "--max-connections" || a == "--login-frame-limit" || a == "--login-timeout-ms") {
       const std::string* v = value();
       long long n = 0;
@@ -103,6 +117,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return fail("give exactly one of NOL, --listen, --make-db and --add-user");
   if (addUser && !o.users) return fail("--add-user needs --users FILE");
   if (personal && o.users) return fail("the personal server takes no --users");
+  if (network && !o.users && !o.allowNoLogin && !IsLoopback(o.host))
+    return fail("--listen " + o.host + " without --users would let every client on the network in without a login;" +
+                " give --users FILE, or --allow-no-login to let them in anyway");
   o.mode = personal ? Options::Mode::Personal
            : network ? Options::Mode::Network
            : makeDb  ? Options::Mode::MakeDb

@@ -29,6 +29,7 @@ struct Options {
   std::string addUser;
   ConnectionLimits limits;
   LoginDelays loginDelays;  // network server with a users file
+  bool allowNoLogin = false;  // a network server on a non-loopback address without --users
 };
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
