@@ -9,7 +9,8 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool EndsWord(char c) {
-  return IsBlank(c) || IsLineEnd(c) || c == ';' || c == '\'' || c == '(' || c == ')' || c == ',' || c == '=';
+  return IsBlank(c) || IsLineEnd(c) || c == ';' || c == '\'' || c == '(' || c == ')' || c == ',' || c == '=' ||
+         c == '\0';
 }
 
 class Lexer {
@@ -31,6 +32,12 @@ class Lexer {
       t.line = line_;
       t.spaceBefore = space || continued_;
       t.continued = continued_;
+      if (c == '\0') {
+        // Outside a literal a NUL belongs to no token. Said by its place, since a message
+        // that held it would end there for the client.
+        out.error = LexError{"unexpected NUL character at column " + std::to_string(pos_ - lineStart_ + 1), line_};
+        break;
+      }
       if (IsLineEnd(c)) {
         SkipLineEnd();
         t.kind = TokenKind::Separator;
@@ -79,6 +86,7 @@ class Lexer {
     if (s_[pos_] == '\r' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '\n') ++pos_;
     ++pos_;
     ++line_;
+    lineStart_ = pos_;
   }
 
   bool AtLineEnd(std::size_t p) const { return p < s_.size() && IsLineEnd(s_[p]); }
@@ -151,6 +159,7 @@ class Lexer {
   std::string_view s_;
   std::size_t pos_ = 0;
   int line_ = 1;
+  std::size_t lineStart_ = 0;  // where the current line begins
   bool continued_ = false;   // a continuation stands before the next token
   bool markAfter_ = false;   // the word just read ended in a continuation mark
 };

@@ -129,6 +129,23 @@ TEST_F(server_Interpreter, DirectorPrintsNothingAndReportsEveryInnerErrorInItsLo
   EXPECT_EQ(session->context, "LOCAL");
 }
 
+// A NUL outside a literal is a syntax error that says where it is, so that no message
+// holds it (the client would read the message only up to it); inside a literal it is text.
+TEST_F(server_Interpreter, ANulInTheCommandTextIsNamedByItsPlace) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    const char* log;
+  } cases[] = {
+      {"fetch 1;\0show 2"s, "ERROR: syntax error on line 1: unexpected NUL character at column 9\n"},
+      {"show 'ok'\r\nfrob\0nicate"s, "ERROR: syntax error on line 2: unexpected NUL character at column 5\n"},
+      {"call f('a',\0)"s, "ERROR: syntax error on line 1: unexpected NUL character at column 12\n"},
+      {Director("fetch \0"s), "ERROR: syntax error on line 1: unexpected NUL character at column 7\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Run(c.text).log, c.log);
+  EXPECT_EQ(OnlyValue(Run("fetch 'a\0b'"s)), wire::Value::String("a\0b"s));
+}
+
 TEST_F(server_Interpreter, NestedDirectorsAreBounded) {
   std::string text = "show 'deep'";
   for (int i = 0; i < kMaxNesting - 1; ++i) text = Director(text);
