@@ -1,5 +1,7 @@
 #include "Attachments.h"
 
+#include <algorithm>
+
 #include "Lexer.h"
 #include "ServerState.h"
 
@@ -68,6 +70,15 @@ void Attachments::Detach(std::string_view name) {
 void Attachments::UpdateAll() {
   for (auto& db : dbs_)
     if (!db->readOnly()) db->Commit();
+}
+
+void Attachments::MoveFirst(std::string_view name) {
+  for (auto it = dbs_.begin(); it != dbs_.end(); ++it) {
+    if (!SameName((*it)->name(), name)) continue;
+    std::rotate(dbs_.begin(), it, it + 1);
+    return;
+  }
+  throw DatabaseError("database " + std::string(name) + " is not attached");
 }
 
 Database* Attachments::Find(std::string_view name) const {

@@ -1,6 +1,7 @@
 #pragma once
-// The databases one session has attached, in the order they were attached. A database is
-// attached read-only by any number of sessions, but read/write by one at a time, in this
+// The databases one session has attached, in their search order: the order they were
+// attached, unless one was put first (`dtb attach NAME first`, a new database). A database
+// is attached read-only by any number of sessions, but read/write by one at a time, in this
 // server or any other process (see WriteClaims).
 #include <filesystem>
 #include <map>
@@ -29,6 +30,9 @@ class Attachments {
   void Detach(std::string_view name);
   // Commits the changes of every database attached read/write.
   void UpdateAll();
+
+  // Puts the attached database first in the search order.
+  void MoveFirst(std::string_view name);
 
   Database* Find(std::string_view name) const;
   Database* FirstWritable() const;

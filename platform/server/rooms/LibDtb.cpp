@@ -1,5 +1,8 @@
 // Databases of a session:
-//   dtb attach PATH [ro|rw]   attach a database file (PATH quoted or as written)
+//   dtb attach PATH [ro|rw] [first]
+//                             attach a database file (PATH quoted or as written); first puts
+//                             it at the front of the search order
+//   dtb attach NAME first     puts an attached database at the front of the search order
 //   dtb detach [noq] NAME     detach; changes not updated are rolled back
 //   dtb create PATH           make a new, empty database file (never over an existing one)
 //   update                    commit the changes of every database attached read/write
@@ -15,7 +18,7 @@ namespace divoze {
 
 namespace {
 
-constexpr const char* kUsage = "dtb takes attach PATH [ro], detach [noq] NAME or create PATH";
+constexpr const char* kUsage = "dtb takes attach PATH [ro] [first], detach [noq] NAME or create PATH";
 
 std::filesystem::path FileOf(Exec& x, const Word& w) {
   if (w.text.empty()) CannotRun("dtb needs a file path");
@@ -23,14 +26,26 @@ std::filesystem::path FileOf(Exec& x, const Word& w) {
 }
 
 void Attach(Exec& x, const std::vector<Word>& w) {
-  if (w.size() < 2 || w.size() > 3) CannotRun(kUsage);
+  if (w.size() < 2 || w.size() > 4) CannotRun(kUsage);
   bool readOnly = false;
-  if (w.size() == 3) {
-    if (w[2].quoted || !(SameName(w[2].text, "ro") || SameName(w[2].text, "rw")))
-      CannotRun("dtb attach knows no option " + w[2].text);
-    readOnly = SameName(w[2].text, "ro");
+  bool first = false;
+  for (std::size_t i = 2; i < w.size(); ++i) {
+    if (!w[i].quoted && SameName(w[i].text, "first") && !first) {
+      first = true;
+    } else if (!w[i].quoted && (SameName(w[i].text, "ro") || SameName(w[i].text, "rw")) && i == 2) {
+      readOnly = SameName(w[i].text, "ro");
+    } else {
+      CannotRun("dtb attach knows no option " + w[i].text);
+    }
   }
-  x.session().databases().Attach(FileOf(x, w[1]), readOnly);
+  Attachments& dbs = x.session().databases();
+  // An attached database named as it is known moves to the front of the search order.
+  if (first && IsName(w[1].text) && dbs.Find(w[1].text)) {
+    dbs.MoveFirst(w[1].text);
+    return;
+  }
+  Database& db = dbs.Attach(FileOf(x, w[1]), readOnly);
+  if (first) dbs.MoveFirst(db.name());
 }
 
 void Detach(Exec& x, const std::vector<Word>& w) {

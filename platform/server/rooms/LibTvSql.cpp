@@ -12,14 +12,12 @@
 //       name in upper case, blanks trimmed).
 //
 // A session's connections end with the session.
-#include <sql.h>
-#include <sqlext.h>
-
 #include <map>
 #include <memory>
 
 #include "Interpreter.h"
 #include "Lexer.h"
+#include "OdbcSource.h"
 #include "Rooms.h"
 #include "Session.h"
 #include "Values.h"
@@ -28,63 +26,10 @@ namespace divoze {
 
 namespace {
 
-bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
-
-std::string DiagText(SQLSMALLINT type, SQLHANDLE handle) {
-  if (handle == SQL_NULL_HANDLE) return {};
-  SQLCHAR state[6] = {};
-  SQLINTEGER native = 0;
-  SQLCHAR message[1024] = {};
-  SQLSMALLINT length = 0;
-  if (!Succeeded(SQLGetDiagRec(type, handle, 1, state, &native, message, sizeof message, &length))) return {};
-  return std::string(reinterpret_cast<const char*>(message));
-}
-
-SQLCHAR* Chars(std::string& text) { return reinterpret_cast<SQLCHAR*>(text.data()); }
-
-// One open ODBC connection.
-class Source {
- public:
-  Source() = default;
-  Source(const Source&) = delete;
-  Source& operator=(const Source&) = delete;
-  ~Source() {
-    if (connected_) SQLDisconnect(dbc_);
-    if (dbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    if (env_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env_);
-  }
-
-  // Connects; the driver's reason in *reason on failure.
-  bool Open(std::string dsn, std::string user, std::string password, std::string* reason) {
-    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_))) {
-      env_ = SQL_NULL_HENV;
-      *reason = "the ODBC driver manager could not be started";
-      return false;
-    }
-    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(SQL_OV_ODBC3)), 0);
-    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
-      dbc_ = SQL_NULL_HDBC;
-      *reason = DiagText(SQL_HANDLE_ENV, env_);
-      return false;
-    }
-    SQLRETURN rc = SQLConnect(dbc_, Chars(dsn), static_cast<SQLSMALLINT>(dsn.size()), Chars(user),
-                              static_cast<SQLSMALLINT>(user.size()), Chars(password),
-                              static_cast<SQLSMALLINT>(password.size()));
-    if (!Succeeded(rc)) {
-      *reason = DiagText(SQL_HANDLE_DBC, dbc_);
-      return false;
-    }
-    connected_ = true;
-    return true;
-  }
-
+// One open connection, with the names the client gave for it.
+struct Source : OdbcSource {
   std::string dbms;
   std::string database;
-
- private:
-  SQLHENV env_ = SQL_NULL_HENV;
-  SQLHDBC dbc_ = SQL_NULL_HDBC;
-  bool connected_ = false;
 };
 
 struct SqlSession {

@@ -8,6 +8,8 @@
 //   vdl.DBOp('DB CLOSE', NAME|PATH)      closes (detaches) it; changes not updated are lost;
 //                                        a database that is not open is no error
 //   vdl.DBOp('db save')                  commits every database attached read/write
+//   vdl.DBOp('db new', PATH)             makes a new database file and attaches it first in
+//                                        the search order (rooms/LibNewDatabase.cpp)
 //   vdl.DBOp('DB RO'), ('DB EXIT')       the library's own steps; nothing to do here
 //   VDL.DBATTACH(NAME)                   makes an opened database a user database (an old
 //                                        one is upgraded to the current server version)
@@ -28,6 +30,10 @@
 //   Obj(dtb 'NAME'), Obj(database 'NAME'), Obj(type 'NAME')
 //                                        String: the database holding the object, or its
 //                                        type; NA when no attached database holds it
+//   Obj(hasproperty 'KEY' 'NAME')        Boolean: the object has the property
+//   Obj(property 'KEY' 'NAME')           String: the property's value; NA when it has none
+//   Obj(stripped 'NAME')                 Boolean: the program's text has been stripped
+//                                        (its STRIPPED property is YES)
 #include "LibUserDatabases.h"
 
 #include <algorithm>
@@ -132,6 +138,10 @@ wire::Value DbOp(Exec& x, Args& a) {
   const std::string op = a.Text(0);
   if (SameName(op, "db open")) return Open(x, a);
   if (SameName(op, "db close")) return Close(x, a);
+  if (SameName(op, "db new")) {
+    a.Expect(2, 2);
+    return NewDatabase(x, a.Text(1));
+  }
   if (SameName(op, "db save")) {
     a.Expect(1, 1);
     x.session().databases().UpdateAll();
@@ -257,25 +267,12 @@ void SetIfcopy(Exec& x, Args& a, const wire::Value& v) {
   UserDbs(x.session()).ifcopy = UpperCase(ValueText(v));
 }
 
-// The first attached database holding the object, user databases first.
-Database* Holder(Exec& x, std::string_view object) {
-  Attachments& dbs = x.session().databases();
-  for (const std::string& name : UserDbs(x.session()).attached) {
-    Database* db = dbs.Find(name);
-    if (db && db->ObjectType(object)) return db;
-  }
-  for (const auto& db : dbs.all()) {
-    if (db->ObjectType(object)) return db.get();
-  }
-  return nullptr;
-}
-
 wire::Value VdlObj(Exec& x, Args& a) {
   a.Expect(2, 2);
   const std::string what = a.Text(0);
   const std::string name = a.Text(1);
   if (!SameName(what, "TYPE")) Refuse("vdl.Obj knows no request " + what);
-  Database* db = Holder(x, name);
+  Database* db = ObjectHolder(x, name);
   if (!db) Refuse(name + " is not an object of any attached database");
   // The answer is the reply's current value.
   x.AddBlock(wire::DataBlock::Scalar(Text(*db->ObjectType(name))));
@@ -283,13 +280,26 @@ wire::Value VdlObj(Exec& x, Args& a) {
 }
 
 wire::Value ObjFunction(Exec& x, Args& a) {
-  a.Expect(2, 2);
   const std::optional<std::string> what = a.Keyword(0);
   if (!what) CannotRun("Obj takes a keyword and an object name");
+  if (SameName(*what, "hasproperty") || SameName(*what, "property")) {
+    a.Expect(3, 3);
+    const std::string key = a.Text(1);
+    const std::string name = a.Text(2);
+    Database* db = ObjectHolder(x, name);
+    const std::optional<std::string> value = db ? ObjectProperty(*db, name, key) : std::nullopt;
+    if (SameName(*what, "hasproperty")) return wire::Value::Bool(value.has_value());
+    return value ? Text(*value) : NA();
+  }
+  a.Expect(2, 2);
   const std::string name = a.Text(1);
-  Database* db = Holder(x, name);
+  Database* db = ObjectHolder(x, name);
   if (SameName(*what, "dtb") || SameName(*what, "database")) return db ? Text(db->name()) : NA();
   if (SameName(*what, "type")) return db ? Text(*db->ObjectType(name)) : NA();
+  if (SameName(*what, "stripped")) {
+    const std::optional<std::string> flag = db ? ObjectProperty(*db, name, "STRIPPED") : std::nullopt;
+    return wire::Value::Bool(flag && AsBoolean(Text(*flag)).value_or(false));
+  }
   CannotRun("Obj knows no keyword " + *what);
 }
 
@@ -305,6 +315,18 @@ UserDatabases& UserDbs(Session& s) { return s.Local<UserDatabases>(); }
 
 bool IsSystemDatabase(std::string_view name) {
   return SameName(name, "TVADMIN") || SameName(name, kClientDatabases) || SameName(name, kSystemDatabases);
+}
+
+Database* ObjectHolder(Exec& x, std::string_view object) {
+  const std::vector<std::unique_ptr<Database>>& dbs = x.session().databases().all();
+  const std::vector<std::string>& user = UserDbs(x.session()).attached;
+  for (const bool userPass : {true, false}) {
+    for (const auto& db : dbs) {
+      if (Contains(user, db->name()) != userPass) continue;
+      if (db->ObjectType(object)) return db.get();
+    }
+  }
+  return nullptr;
 }
 
 Database& AttachedDatabase(Exec& x, std::string_view name) {

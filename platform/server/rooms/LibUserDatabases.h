@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Wire.h"
+
 namespace divoze {
 
 class Database;
@@ -22,6 +24,11 @@ struct UserDatabases {
 UserDatabases& UserDbs(Session& s);
 // The names of the system databases and of TVADMIN, which are never user databases.
 bool IsSystemDatabase(std::string_view name);
+// The database that holds the object, first in the search order, user databases before
+// the others; nullptr when none does.
+Database* ObjectHolder(Exec& x, std::string_view object);
+// vdl.DBOp('db new', PATH) (rooms/LibNewDatabase.cpp).
+wire::Value NewDatabase(Exec& x, const std::string& path);
 // The attached database of that name (any case); refuses when none is attached.
 Database& AttachedDatabase(Exec& x, std::string_view name);
 

@@ -9,6 +9,7 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterTvSqlRoom,
     RegisterUserDatabasesRoom, RegisterDbRoom, RegisterAppRoom,
     RegisterFilesRoom, RegisterNamesRoom,
+    RegisterPropertiesRoom, RegisterDictionaryRoom, RegisterSearchRoom, RegisterNewDatabaseRoom,
 };
 }  // namespace
 

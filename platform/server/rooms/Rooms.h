@@ -16,6 +16,10 @@ void RegisterDbRoom(Library& lib);      // db.GetObj and the definers
 void RegisterAppRoom(Library& lib);     // App.Type, App.Browser, lc.msg, lc.message, limit
 void RegisterFilesRoom(Library& lib);   // rvu.GetRemFiles, vdl.GetDrives, vdl.setdrives, chdir, filequery
 void RegisterNamesRoom(Library& lib);   // exists, isvalue
+void RegisterPropertiesRoom(Library& lib);   // vdl.GetProperty, vdl.SetProperty
+void RegisterDictionaryRoom(Library& lib);   // vdl.DictCheck, vdl.DictChange
+void RegisterSearchRoom(Library& lib);       // sch.Build
+void RegisterNewDatabaseRoom(Library& lib);  // dtb(pathname), extlines, VDL.DBGETNAME, vdl.dosqlbld
 
 // The server's whole library: every room above.
 Library BuildLibrary();

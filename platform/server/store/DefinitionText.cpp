@@ -52,4 +52,24 @@ DefinitionText ReadDefinitionText(std::string_view kind, std::string_view text) 
   return d;
 }
 
+std::string DefinitionTextOf(const ObjectInfo& object) {
+  const ObjectDefinition& d = object.definition;
+  if (d.kind == "MODEL") return d.equation;
+  std::string text = d.dataType;
+  if (!object.dimensionNames.empty()) {
+    if (!text.empty()) text += ' ';
+    text += '<';
+    for (std::size_t i = 0; i < object.dimensionNames.size(); ++i) {
+      if (i > 0) text += ' ';
+      text += object.dimensionNames[i];
+    }
+    text += '>';
+  }
+  if (d.kind == "FORMULA" && !d.equation.empty()) {
+    if (!text.empty()) text += ' ';
+    text += d.equation;
+  }
+  return text;
+}
+
 }  // namespace divoze::store

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "StoreTypes.h"
+
 namespace divoze::store {
 
 struct DefinitionText {
@@ -23,5 +25,9 @@ struct DefinitionText {
 };
 
 DefinitionText ReadDefinitionText(std::string_view kind, std::string_view text);
+
+// The definition text of an object as ReadDefinitionText reads it back: "DECIMAL <month
+// product>", a formula's equation after its list, a model's whole equation.
+std::string DefinitionTextOf(const ObjectInfo& object);
 
 }  // namespace divoze::store

@@ -55,6 +55,7 @@ Store::Store(sqlite3* db, std::string databaseName, std::function<void()> beginW
       cells_(db),
       hierarchies_(db),
       programs_(db),
+      copier_(db),
       savepoint_(db, "SAVEPOINT store_write"),
       release_(db, "RELEASE store_write"),
       rollbackTo_(db, "ROLLBACK TO store_write"),
@@ -135,6 +136,16 @@ void Store::RenameObject(std::string_view name, std::string_view newName) {
   Write w(*this);
   objects_.Rename(o.id, newName);
   w.Done();
+}
+
+ObjectId Store::CopyObject(std::string_view name, std::string_view newName) {
+  const ObjectInfo o = Need(name);
+  if (newName.empty()) Refuse("an object needs a name");
+  if (objects_.Kind(newName)) Refuse(std::string(newName) + " already exists in database " + name_);
+  Write w(*this);
+  const ObjectId id = copier_.Copy(o.id, newName);
+  w.Done();
+  return id;
 }
 
 void Store::DeleteObject(std::string_view name) {

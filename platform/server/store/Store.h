@@ -16,6 +16,7 @@
 
 #include "CellTable.h"
 #include "HierarchyTable.h"
+#include "ObjectCopy.h"
 #include "ObjectTable.h"
 #include "ProgramTable.h"
 #include "PropertyTable.h"
@@ -46,6 +47,9 @@ class Store {
   // Makes an object from a definition text (see DefinitionText.h).
   ObjectId Define(std::string_view name, std::string_view kind, std::string_view definitionText);
   void RenameObject(std::string_view name, std::string_view newName);
+  // Makes a copy of the object under a new name with everything that is its (see
+  // ObjectCopy.h); refused for an empty or taken name.
+  ObjectId CopyObject(std::string_view name, std::string_view newName);
   // Removes the object with what belongs to it: properties, supporting names, program
   // lines, cells; for a dimension its values and hierarchies. A dimension that other
   // objects have is refused.
@@ -121,6 +125,7 @@ class Store {
   CellTable cells_;
   HierarchyTable hierarchies_;
   ProgramTable programs_;
+  ObjectCopy copier_;
   Statement savepoint_, release_, rollbackTo_, meta_, setMeta_, removeMeta_;
 };
 

@@ -88,7 +88,7 @@ TEST_F(server_Databases, AttachRefusesWhatItCannotUse) {
       {"dtb attach " + Db("a.db") + " readonly", "ERROR: dtb attach knows no option readonly\n"},
       {"dtb create " + Db("a.db"), "ERROR: database file " + Db("a.db") + " already exists\n"},
       {"dtb detach NOTHERE", "ERROR: database NOTHERE is not attached\n"},
-      {"dtb attach", "ERROR: dtb takes attach PATH [ro], detach [noq] NAME or create PATH\n"},
+      {"dtb attach", "ERROR: dtb takes attach PATH [ro] [first], detach [noq] NAME or create PATH\n"},
       {"dtb attach a.db;dtb attach a.db ro", "ERROR: database A is already attached\n"},
       {"vb.Text=NA;call vdl.SaveObj('P')", "ERROR: vb.Text holds no text to save as P\n"},
   };

@@ -1,0 +1,138 @@
+// The properties of objects, as the inspector and the definition window read and write them:
+//   vdl.GetProperty(NAME, KEYS[, GROUP[, SHAPE]])
+//       one list block of ">>>"-separated row texts for the object NAME, found in the
+//       attached databases by the search order (user databases first); its shape is chosen
+//       by the arguments (see kShapes): three arguments ('ALL', 'STANDARD'|'ADVANCED') are
+//       the inspector's (PropertyInspector.h)
+//   vdl.SetProperty(DB, NAME, 'KEY,value')
+//   vdl.SetProperty(DB, NAME, 'KEY,value>>>KEY,value>>>...')
+//       sets the properties of the object of DB (NA: the database that holds NAME). Refused,
+//       with nothing set: a database attached read-only, an object it does not hold, an
+//       entry without its comma, a key the server does not know (PropertyKeys.h), a locked
+//       key, and a Boolean key given anything but YES, NO, TRUE or FALSE. When USERDATA is
+//       among the keys, the reply's one value is its resulting value, YES or NO.
+#include <string>
+#include <vector>
+
+#include "DatabaseContent.h"
+#include "Interpreter.h"
+#include "Lexer.h"
+#include "LibUserDatabases.h"
+#include "PropertyInspector.h"
+#include "PropertyKeys.h"
+#include "Rooms.h"
+#include "Values.h"
+
+namespace divoze {
+
+namespace {
+
+// --- vdl.GetProperty
+
+Database& HolderOf(Exec& x, const std::string& name) {
+  Database* db = ObjectHolder(x, name);
+  if (!db) Refuse(name + " is not an object of any attached database");
+  return *db;
+}
+
+std::vector<std::string> InspectorShape(Exec& x, const std::string& name, Args& a) {
+  const std::string keys = a.Text(1);
+  if (!SameName(keys, "ALL")) Refuse("vdl.GetProperty knows no key set " + keys);
+  return InspectorRows(HolderOf(x, name), name, a.Text(2));
+}
+
+using ShapeFn = std::vector<std::string> (*)(Exec&, const std::string& name, Args&);
+struct Shape {
+  const char* name;  // the fourth argument; "(3)" for the three-argument form
+  ShapeFn rows;
+};
+
+// One line per shape.
+constexpr Shape kShapes[] = {
+    {"(3)", InspectorShape},
+};
+
+std::string ShapeName(Args& a) {
+  if (a.size() == 3) return "(3)";
+  if (a.size() == 4) return UpperCase(a.Text(3));
+  return "(" + std::to_string(a.size()) + ")";
+}
+
+wire::Value GetProperty(Exec& x, Args& a) {
+  a.Expect(2, 4);
+  const std::string name = a.Text(0);
+  const std::string shape = ShapeName(a);
+  for (const Shape& s : kShapes) {
+    if (shape == s.name) {
+      x.AddBlock(wire::DataBlock::List("PROPERTY", s.rows(x, name, a)));
+      return NA();
+    }
+  }
+  Refuse("vdl.GetProperty knows no shape " + shape);
+}
+
+// --- vdl.SetProperty
+
+struct Entry {
+  const PropertyKey* key;
+  std::string value;
+};
+
+std::vector<std::string> SplitEntries(const std::string& text) {
+  std::vector<std::string> entries;
+  if (text.find(">>>") == std::string::npos) {
+    entries.push_back(text);
+    return entries;
+  }
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(">>>", start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) entries.push_back(text.substr(start, end - start));
+    start = end + 3;
+  }
+  return entries;
+}
+
+std::vector<Entry> ReadEntries(const std::string& text, const std::string& object) {
+  std::vector<Entry> entries;
+  for (const std::string& e : SplitEntries(text)) {
+    const std::size_t comma = e.find(',');
+    if (comma == std::string::npos) Refuse("the property entry \"" + e + "\" has no comma between key and value");
+    const std::string key = e.substr(0, comma);
+    const PropertyKey* k = FindPropertyKey(key);
+    if (!k) Refuse(key + " is not a property the server knows");
+    if (k->locked) Refuse("the property " + std::string(k->key) + " of " + object + " cannot be set");
+    const std::optional<std::string> value = StoredPropertyValue(*k, e.substr(comma + 1));
+    if (!value) Refuse("the property " + std::string(k->key) + " takes YES, NO, TRUE or FALSE");
+    entries.push_back(Entry{k, *value});
+  }
+  if (entries.empty()) Refuse("vdl.SetProperty needs a KEY,value entry");
+  return entries;
+}
+
+wire::Value SetProperty(Exec& x, Args& a) {
+  a.Expect(3, 3);
+  const wire::Value database = a.Value(0);
+  const std::string name = a.Text(1);
+  Database& db = database.na ? HolderOf(x, name) : AttachedDatabase(x, a.Text(0));
+  if (db.readOnly()) Refuse("database " + db.name() + " is attached read-only");
+  if (!db.ObjectType(name)) Refuse(name + " is not an object of database " + db.name());
+  const std::vector<Entry> entries = ReadEntries(a.Text(2), name);
+  std::optional<std::string> visible;
+  for (const Entry& e : entries) {
+    SetObjectProperty(db, name, e.key->key, e.value);
+    if (SameName(e.key->key, "USERDATA")) visible = e.value;
+  }
+  if (visible) x.AddBlock(wire::DataBlock::Scalar(Text(*visible)));
+  return NA();
+}
+
+}  // namespace
+
+void RegisterPropertiesRoom(Library& lib) {
+  lib.AddProgram("vdl.GetProperty", GetProperty);
+  lib.AddProgram("vdl.SetProperty", SetProperty);
+}
+
+}  // namespace divoze
