@@ -1,9 +1,11 @@
 #include "ServerPaths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
 #include "CommandError.h"
+#include "Lexer.h"
 #include "ServerState.h"
 #include "StandInRoot.h"
 
@@ -35,6 +37,38 @@ bool Within(const fs::path& path, const fs::path& dir, fs::path& rest) {
   return true;
 }
 
+// A drive system does not tell case apart in paths, so each component of an absolute path
+// is resolved as that system would: the entry as written wins, else the one entry of its
+// directory that matches it without regard to case. Where nothing matches, the rest stays
+// as written (a file yet to be made); where two entries match, the path is refused.
+fs::path ResolveCase(const fs::path& path, std::string_view text) {
+  fs::path out = path.root_path();
+  bool resolving = true;
+  for (const fs::path& part : path.relative_path()) {
+    if (part.empty()) continue;
+    std::error_code ec;
+    if (resolving && !fs::exists(fs::symlink_status(out / part, ec))) {
+      std::vector<std::string> matches;
+      for (fs::directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (SameName(name, part.string())) matches.push_back(name);
+      }
+      if (matches.size() > 1) {
+        std::sort(matches.begin(), matches.end());
+        Refuse("the path " + std::string(text) + " is ambiguous: " + matches[0] + " and " + matches[1] +
+               " differ only in case");
+      }
+      if (matches.size() == 1) {
+        out /= matches[0];
+        continue;
+      }
+      resolving = false;
+    }
+    out /= part;
+  }
+  return out;
+}
+
 }  // namespace
 
 fs::path LocalPath(const ServerState& server, const fs::path& dir, std::string_view text) {
@@ -49,13 +83,14 @@ fs::path LocalPath(const ServerState& server, const fs::path& dir, std::string_v
       if (letter != 'C') {
         std::optional<fs::path> root = DriveDir(letter);
         if (!root) Refuse("there is no drive " + std::string(1, letter) + ":");
-        return (*root / rest).lexically_normal();
+        return ResolveCase((*root / rest).lexically_normal(), text);
       }
       p = "/" + rest;
     }
   }
   fs::path path(p);
-  return path.is_absolute() ? path.lexically_normal() : (dir / path).lexically_normal();
+  path = path.is_absolute() ? path.lexically_normal() : (dir / path).lexically_normal();
+  return server.DriveSystem() ? ResolveCase(path, text) : path;
 }
 
 std::string ClientPath(const ServerState& server, const fs::path& local) {

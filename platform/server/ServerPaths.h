@@ -13,8 +13,10 @@ namespace divoze {
 
 class ServerState;
 
-// The local file a client's path names; a relative path is taken from dir. Refuses a
-// drive that does not exist on a drive system.
+// The local file a client's path names; a relative path is taken from dir. On a drive
+// system case does not count: each component is the entry as written, else the single
+// entry that matches it without regard to case (two such entries are refused), and a
+// drive that does not exist is refused.
 std::filesystem::path LocalPath(const ServerState& server, const std::filesystem::path& dir, std::string_view text);
 // A local path as the client reads it.
 std::string ClientPath(const ServerState& server, const std::filesystem::path& local);

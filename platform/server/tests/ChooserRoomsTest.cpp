@@ -150,6 +150,40 @@ TEST_F(server_ChooserRooms, ChdirMovesTheSessionsRelativePaths) {
   EXPECT_EQ(Run("fetch filequery('a.db', size)").outcome, 1);
 }
 
+TEST_F(server_ChooserRooms, DrivePathsIgnoreCaseAndAnAmbiguousOneIsRefused) {
+  Touch(root / "Home Dir" / "Data" / "Sales.DB");
+  Touch(root / "Home Dir" / "data" / "other.db");  // beside Data: "DATA" matches both
+  Touch(root / "Home Dir" / "Only" / "x.jxf");
+  Touch(root / "drives" / "d" / "Work" / "Plan.db");
+  const std::string home = OnC(root / "Home Dir");
+  std::string lowerHome = home;
+  for (char& c : lowerHome) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  Start("WINDOWS");
+  struct Case {
+    std::string path;
+    int exists;  // -1: refused
+  } cases[] = {
+      {lowerHome + "\\only\\X.JXF", 1},     // one match at each level
+      {lowerHome + "\\Data\\sales.db", 1},  // the entry as written wins over its twin
+      {lowerHome + "\\data\\OTHER.DB", 1},
+      {lowerHome + "\\DATA\\x", -1},        // Data and data: which one is meant?
+      {lowerHome + "\\only\\new.db", 0},    // not there: no error
+      {"d:\\work\\plan.DB", 1},
+  };
+  for (const Case& c : cases) {
+    wire::Reply r = Run("fetch filequery(" + Quote(c.path) + ", exists)");
+    EXPECT_EQ(Bool(r), c.exists) << c.path;
+    if (c.exists < 0) {
+      EXPECT_NE(r.log.find("is ambiguous: Data and data differ only in case"), std::string::npos) << r.log;
+    }
+  }
+  // A database attached by its lower-cased path, as the administrator sends it.
+  ASSERT_EQ(Run("dtb create " + Quote(home + "\\Only\\Real.DB")).log, "");
+  EXPECT_EQ(Run("dtb attach " + Quote(lowerHome + "\\data\\..\\only\\real.db")).log, "");
+  Start("UNIX");
+  EXPECT_EQ(Bool(Run("fetch filequery(" + Quote((root / "home dir").string()) + ", exists)")), 0);
+}
+
 TEST_F(server_ChooserRooms, ExistsAndIsValueAskTheAttachedDatabases) {
   const std::string file = Quote((root / "home" / "LANGS.DB").string());
   ASSERT_EQ(Run("dtb create " + file + "\ndtb attach " + file + " rw" +
