@@ -21,6 +21,10 @@ extern QString g_strRemoteFileMode;
 // The path chosen in the server file chooser, slashes as separators; "" when cancelled.
 extern QString g_strRemoteFileChoice;
 
+// How far the choosers' directory outlines indent each level, in pixels: little, so that a
+// deep current directory still shows in their narrow outlines.
+inline constexpr int kChooserOutlineIndentPixels = 6;
+
 // Whether the session's server is a UNIX server.
 bool IsUnixServer();
 

@@ -52,6 +52,7 @@ frmRemFile::frmRemFile(QWidget* parent) : QDialog(parent) {
   lblCurrDir = label("lblCurrDir", 2745, 480, 2295);
   otlRemFiles = new controls::Outline(this);
   otlRemFiles->setObjectName(QStringLiteral("otlRemFiles"));
+  otlRemFiles->SetIndentPixels(kChooserOutlineIndentPixels);
   SetTwipGeometry(otlRemFiles, 2745, 720, 2295, 1575);
   lblRemFile[2]->setBuddy(otlRemFiles);
   LblDrives = label("LblDrives", 2745, 2400, 2295);

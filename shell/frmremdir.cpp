@@ -30,6 +30,7 @@ frmremdir::frmremdir(const QString& tag, QWidget* parent) : QDialog(parent), m_t
   lblCurrDir = label(QStringLiteral("lblCurrDir"), 720, 240);
   otlRemFiles = new controls::Outline(this);
   otlRemFiles->setObjectName(QStringLiteral("otlRemFiles"));
+  otlRemFiles->SetIndentPixels(kChooserOutlineIndentPixels);
   SetTwipGeometry(otlRemFiles, 240, 990, 3120, 1800);
   lblNew[3]->setBuddy(otlRemFiles);
   LblDrives = label(QStringLiteral("LblDrives"), 2895, 240);

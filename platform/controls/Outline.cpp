@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -16,7 +17,6 @@ namespace controls {
 namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
-constexpr int kIndentPixels = 16;
 constexpr int kBoxPixels = 9;
 constexpr int kPicturePixels = 16;
 
@@ -126,7 +126,13 @@ QRect Outline::ItemRect(int index) const {
   return QRect(0, row * RowHeight() - verticalScrollBar()->value(), viewport()->width(), RowHeight());
 }
 
-int Outline::Indent(int index) const { return 4 + (m_items.Level(index) - 1) * kIndentPixels; }
+int Outline::Indent(int index) const { return 4 + (m_items.Level(index) - 1) * m_indentPixels; }
+
+void Outline::SetIndentPixels(int pixels) {
+  m_indentPixels = std::max(0, pixels);
+  UpdateScrollBars();
+  viewport()->update();
+}
 
 bool Outline::InBox(int index, const QPoint& p) const {
   if (!m_items.HasSubItems(index)) return false;
@@ -140,10 +146,25 @@ void Outline::EnsureShown(int index) {
   if (row < 0) return;
   const int top = row * RowHeight();
   QScrollBar* bar = verticalScrollBar();
-  if (top < bar->value()) {
-    bar->setValue(top);
-  } else if (top + RowHeight() > bar->value() + viewport()->height()) {
-    bar->setValue(top + RowHeight() - viewport()->height());
+  const auto down = [&] {
+    if (top < bar->value()) {
+      bar->setValue(top);
+    } else if (top + RowHeight() > bar->value() + viewport()->height()) {
+      bar->setValue(top + RowHeight() - viewport()->height());
+    }
+  };
+  down();
+  // The rows now in view may need the scroll bar across, which takes height from the view.
+  UpdateScrollBars();
+  down();
+  // Across: the item's text, from its start as far as the width allows.
+  const int textLeft = Indent(index) + kBoxPixels + 4 + kPicturePixels + 4;
+  const int textRight = textLeft + fontMetrics().horizontalAdvance(m_items.List(index)) + 4;
+  QScrollBar* across = horizontalScrollBar();
+  if (textRight > across->value() + viewport()->width()) {
+    across->setValue(std::min(textLeft - 2, textRight - viewport()->width()));
+  } else if (textLeft < across->value()) {
+    across->setValue(std::max(0, Indent(index) - 2));
   }
 }
 
@@ -184,9 +205,23 @@ void Outline::resizeEvent(QResizeEvent* event) {
   UpdateScrollBars();
 }
 
+bool Outline::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    // A scroll bar that comes or goes resizes the view: a current item that was in view
+    // stays in view.
+    const int old = static_cast<QResizeEvent*>(event)->oldSize().height();
+    const int row = m_items.ListIndex() >= 0 ? RowOf(m_items.ListIndex()) : -1;
+    const int top = row * RowHeight() - verticalScrollBar()->value();
+    UpdateScrollBars();
+    if (row >= 0 && top >= 0 && top + RowHeight() <= old) EnsureShown(m_items.ListIndex());
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
 void Outline::showEvent(QShowEvent* event) {
   QAbstractScrollArea::showEvent(event);
   UpdateScrollBars();
+  if (m_items.ListIndex() >= 0) EnsureShown(m_items.ListIndex());
 }
 
 void Outline::paintEvent(QPaintEvent*) {

@@ -56,8 +56,11 @@ class Outline : public QAbstractScrollArea {
   int ItemAt(const QPoint& viewportPoint) const;
   QRect ItemRect(int index) const;
   int RowHeight() const;
-  // Scrolls so that the item shows.
+  // Scrolls so that the item shows, its text as far as the width allows. The current item
+  // is brought into view again whenever the window is shown.
   void EnsureShown(int index);
+  // The step by which each level is indented, in pixels (16 unless set).
+  void SetIndentPixels(int pixels);
   // Whether a left press is being answered (a CurrentChanged then comes before the Click
   // of the same press).
   bool InMousePress() const { return m_inMousePress; }
@@ -89,6 +92,7 @@ class Outline : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void ItemsChanged();
@@ -109,6 +113,7 @@ class Outline : public QAbstractScrollArea {
   mutable quint64 m_shownRevision = ~quint64{0};
   bool m_layoutPending = false;
   bool m_inMousePress = false;
+  int m_indentPixels = 16;
 };
 
 }  // namespace controls

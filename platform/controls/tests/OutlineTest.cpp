@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -102,4 +104,37 @@ TEST_F(OutlineWindow, VisibilityDragAndTagFollowTheProgram) {
   outline.BeginDrag();
   EXPECT_EQ(dragged, "\\SALES\\Dimension\\units");
   Outline::SetDragStarter(previous);
+}
+
+// A narrow outline, as the choosers have, with its current item deep in a long path: shown,
+// the item's highlighted text lies wholly inside the view, across and down.
+TEST(OutlineView, ADeepCurrentItemShowsWhole) {
+  Outline narrow;
+  narrow.SetIndentPixels(6);
+  narrow.resize(153, 105);
+  auto& items = narrow.Items();
+  int parent = items.AddItem("c:\\");
+  for (const char* name : {"tmp", "work_area_for_tests", "Stand In", "tolvar", "projects"}) {
+    parent = items.AddItem(name, parent);
+    items.SetExpand(items.Parent(parent), true);
+  }
+  const int deepest = items.AddItem("Data", parent);
+  items.SetExpand(parent, true);
+  items.SetListIndex(deepest);
+  narrow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&narrow));
+  QApplication::processEvents();
+  const QImage view = narrow.viewport()->grab().toImage();
+  const QColor marks[] = {narrow.palette().color(QPalette::Highlight), narrow.palette().color(QPalette::Mid)};
+  QRect highlighted;
+  for (int y = 0; y < view.height(); ++y)
+    for (int x = 0; x < view.width(); ++x)
+      for (const QColor& mark : marks)
+        if (view.pixelColor(x, y) == mark) highlighted |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(highlighted.isNull()) << "the current item is not in view";
+  const int rowHeight = narrow.RowHeight();
+  EXPECT_GE(highlighted.height(), rowHeight - 1);
+  EXPECT_GT(highlighted.width(), QFontMetrics(narrow.font()).horizontalAdvance("Data"));
+  EXPECT_LT(highlighted.right(), view.width() - 1);
+  EXPECT_LE(highlighted.bottom(), view.height() - 1);
 }

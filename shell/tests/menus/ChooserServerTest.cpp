@@ -25,6 +25,7 @@
 #include "ChooseFileRules.h"
 #include "CommandChannel.h"
 #include "CommandText.h"
+#include "Connect.h"
 #include "IMdlink.h"
 #include "ModalSteps.h"
 #include "NamePrompts.h"
@@ -243,6 +244,35 @@ TEST_F(menus_Server, FileChooserOnADriveServer) {
   TypeAndOk(f, "a.db");
   EXPECT_EQ(f.result(), QDialog::Accepted);
   EXPECT_EQ(g_strRemoteFileChoice, "d:/work/a.db");
+}
+
+TEST_F(menus_Server, FileChooserOnADriveServerWhoseHomeHasCapitals) {
+  // The client lower-cases the paths it sends; the server finds them whatever their case.
+  const QString capitals = Path("Stand In");
+  setenv("TOLVAR_ROOT", capitals.toLocal8Bit().constData(), 1);
+  MakeFile("Stand In/tolvar/Plan.DB");
+  MakeDir("Stand In/tolvar/Data");
+  Start("WINDOWS");
+  QString home = "c:" + QFileInfo(capitals + "/tolvar").canonicalFilePath();
+  home.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  ASSERT_TRUE(ServerExecute("dtb create '" + QuoteLiteral(home + "\\Data\\Sales.DB") + "'"));
+  // Where the connection starts the choosers: the server's home, lower-cased.
+  g_strCurrentDir = ChooserDirectoryFromPathList(FetchValue(QString(), "sysinfo(pathname)").toString());
+  EXPECT_EQ(g_strCurrentDir, home.toLower());
+  g_strRemoteFileMode = "OPEN_DATABASE_FILE";
+  frmRemFile f;
+  ASSERT_TRUE(f.Load()) << Messages().join('|').toStdString();
+  EXPECT_EQ(f.lblCurrDir->text().toLower(), home.toLower());
+  EXPECT_EQ(Files(f), QStringList{"Plan.DB"});
+  EXPECT_EQ(Selected(f.otlRemFiles).toLower(), "tolvar");
+  DoubleClick(f.otlRemFiles, IndexOf(f.otlRemFiles, "Data"));
+  EXPECT_EQ(Files(f), QStringList{"Sales.DB"});
+  TypeAndOk(f, "sales.db");
+  EXPECT_EQ(f.result(), QDialog::Accepted) << Messages().join('|').toStdString();
+  EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+  const QString chosen = g_strRemoteFileChoice;
+  EXPECT_TRUE(chosen.endsWith("/Data/sales.db")) << chosen.toStdString();
+  EXPECT_TRUE(ServerExecute("dtb attach '" + QuoteLiteral(chosen) + "'")) << g_Session.strLogText.toStdString();
 }
 
 TEST_F(menus_Server, DirectoryChooserOnAUnixServer) {
