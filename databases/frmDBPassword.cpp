@@ -24,7 +24,7 @@ frmDBPassword::frmDBPassword(QWidget* parent) : QDialog(parent) {
   SetTwipGeometry(lblName[1], 960, 540, 2760, 255);
   txtPassword = new QLineEdit(this);
   txtPassword->setObjectName(QStringLiteral("txtPassword"));
-  txtPassword->setEchoMode(QLineEdit::Password);
+  SetPasswordBox(txtPassword);
   SetTwipGeometry(txtPassword, 960, 960, 2760, 315);
   lblName[0]->setBuddy(txtPassword);
   InstallKeyFilter(txtPassword, KeyFilterKind::ObjectName);

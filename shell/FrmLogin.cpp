@@ -65,7 +65,7 @@ FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent) {
   TxtUserID = box("TxtUserID", 945, 2652, 288);
   lblPassword = label("lblPassword", 1455);
   TxtPassword = box("TxtPassword", 1440, 2652, 288);
-  TxtPassword->setEchoMode(QLineEdit::Password);
+  SetPasswordBox(TxtPassword);
   lblDomainName->setBuddy(txtDomainName);
   LblUserID->setBuddy(TxtUserID);
   lblPassword->setBuddy(TxtPassword);

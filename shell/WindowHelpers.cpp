@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -119,6 +120,25 @@ void SelectAllText(QWidget* textBox) {
 
 void SetFixedFont(QWidget* control) {
   if (control) control->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+namespace {
+// The style of a password box: the application's, with "*" for each hidden character.
+class StarPasswordStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == QStyle::SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+}  // namespace
+
+void SetPasswordBox(QLineEdit* box) {
+  auto* style = new StarPasswordStyle;
+  style->setParent(box);
+  box->setStyle(style);
+  box->setEchoMode(QLineEdit::Password);
 }
 
 void ScrollToEnd(QWidget* textBox) {

@@ -6,6 +6,7 @@
 
 class QApplication;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // The program's title: the caption of message boxes that have none of their own.
@@ -46,6 +47,8 @@ void SelectAllText(QWidget* textBox);
 void SetFixedFont(QWidget* control);
 // Scrolls a multi-line text box so that its last line is visible.
 void ScrollToEnd(QWidget* textBox);
+// Makes a line box a password box that shows each character as "*".
+void SetPasswordBox(QLineEdit* box);
 
 // The key filters of typing boxes: installed on a text box, they replace each typed
 // character by the filter's answer (swallowing it for 0) and beep when the filter says so.

@@ -190,6 +190,7 @@ TEST(PasswordDialog, OkWaitsForAPasswordAndDigitsCannotLeadIt) {
   dialog.txtPassword->setFocus();
   QTest::keyClicks(dialog.txtPassword, "9ab1");
   EXPECT_EQ(dialog.txtPassword->text(), "ab1");
+  EXPECT_EQ(dialog.txtPassword->displayText(), "***");
   EXPECT_TRUE(dialog.cmdOK->isEnabled());
   dialog.txtPassword->clear();
   EXPECT_FALSE(dialog.cmdOK->isEnabled());

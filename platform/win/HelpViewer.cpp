@@ -114,8 +114,8 @@ bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, quint32 
   QString error;
   std::optional<HelpFile> file = ReadHelpFile(helpFile, &error);
   if (!file) {
-    QMessageBox::warning(owner, QObject::tr("Help"),
-                         QObject::tr("Cannot open the help file %1.").arg(helpFile));
+    // The same wording as the program's own check before it asks for help.
+    QMessageBox::warning(owner, QString(), QStringLiteral("Cannot open help file ") + helpFile);
     return false;
   }
   if (!Window()) Window() = new HelpWindow;

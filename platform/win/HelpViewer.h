@@ -21,7 +21,8 @@ inline constexpr unsigned HELP_PARTIALKEY = 0x0105;
 
 // Opens `helpFile` in the help window: HELP_CONTEXT at topic `context`, HELP_CONTENTS at
 // the contents topic, HELP_PARTIALKEY at the index searched for `key`; HELP_QUIT closes
-// the window. A file that cannot be read is reported in a message box over `owner` and
+// the window. A file that cannot be read is reported in a message box over `owner`
+// ("Cannot open help file " and its path, the exclamation icon, no title) and
 // gives false.
 bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, quint32 context = 0,
              const QString& key = QString());

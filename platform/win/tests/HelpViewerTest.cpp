@@ -79,14 +79,17 @@ TEST_F(HelpViewerTest, ContextContentsAndPartialKeyShowInOneWindow) {
 
 TEST_F(HelpViewerTest, AMissingFileIsReportedAndOpensNothing) {
   QString shown;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
   QTimer::singleShot(0, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       shown = box->text();
+      icon = box->icon();
       box->accept();
     }
   });
   EXPECT_FALSE(WinHelp(nullptr, dir.path() + "/none.hlp", HELP_CONTENTS));
-  EXPECT_TRUE(shown.contains(dir.path() + "/none.hlp"));
+  EXPECT_EQ(shown, "Cannot open help file " + dir.path() + "/none.hlp");
+  EXPECT_EQ(icon, QMessageBox::Warning);
   EXPECT_EQ(CurrentHelpWindow(), nullptr);
 }
 

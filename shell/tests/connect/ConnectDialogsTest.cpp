@@ -205,6 +205,8 @@ TEST_F(connect_Dialogs, LoginLayoutsFollowTheLoginMode) {
     EXPECT_EQ(domain.frameLogin->title(), GetResString(4108));  // "Login To " alone
     EXPECT_EQ(domain.height(), TwipsToPixels(2316));
     EXPECT_EQ(domain.TxtPassword->echoMode(), QLineEdit::Password);
+    domain.TxtPassword->setText("Se.1");
+    EXPECT_EQ(domain.TxtPassword->displayText(), "****");
     QTest::mouseClick(domain.CmdCancel, Qt::LeftButton);
     EXPECT_FALSE(g_bLoginOk);
     EXPECT_FALSE(g_bReportConnectFailure);
