@@ -105,7 +105,7 @@ TEST_F(connect_Descriptions, ReadingAFileFillsEveryKeyWithTheBufferCuts) {
                                {"Tolvar/ServerType", "1"},
                                {"Tolvar/ServerString", "olap1"},
                                {"SQL/ServerName", "sqlhost"},
-                               {"SQL/ServerType", "ORACLE"},
+                               {"SQL/ServerType", "RELSTORE"},
                                {"ZCA/PortNumber", "1234567890123"},
                                {"ZCA/Script", "script.scr"},
                                {"ZCA/ServerName", "zca"},
@@ -123,7 +123,7 @@ TEST_F(connect_Descriptions, ReadingAFileFillsEveryKeyWithTheBufferCuts) {
   EXPECT_EQ(c.iServerType, 1);
   EXPECT_EQ(c.strServerString, "olap1");
   EXPECT_EQ(c.strSqlServerName, "sqlhost");
-  EXPECT_EQ(c.strSqlServerType, "ORACLE");
+  EXPECT_EQ(c.strSqlServerType, "RELSTORE");
   EXPECT_EQ(c.strZcaPortNumber, "12345678");
   EXPECT_EQ(c.strZcaScript, "script.scr");
   EXPECT_EQ(c.strZcaServerName, "zca");
