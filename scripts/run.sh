@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the administrator and starts it on its embedded default:
-# a personal server started on demand, under a stand-in root in ~/.local/share/tolvar
-# (or $TOLVAR_ROOT).
+# Sets up the machine, builds the administrator and what it runs with (the server, the
+# client library, the demo maker, an empty TVADMIN.DB beside the programs) and starts it on
+# its embedded default: a personal server started on demand, under a stand-in root in
+# ~/.local/share/tolvar (or $TOLVAR_ROOT). JOBS sets the build's parallel jobs.
+# The administrator needs a display: run this on a desktop, or under xvfb-run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+JOBS=${JOBS:-$(nproc)}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$JOBS" --target zadmin divoze zwmdlr32 tolvar_make_demo tvadmin_db
 export TOLVAR_ROOT="${TOLVAR_ROOT:-$HOME/.local/share/tolvar}"
 BIN=build/bin
 

@@ -8,6 +8,7 @@ PKGS=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev libsqliteodbc odbc-mdbtools
+  postgresql odbc-postgresql
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
 )
 missing=()

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test. The last lines printed are
-# ctest's summary of the main build.
+# ctest's summary of the main build. JOBS sets the parallel jobs of the builds and the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 
 # A sanitizer build of the whole tree, run first so its failures stop the run.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVAR_SANITIZE=ON >/dev/null

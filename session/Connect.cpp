@@ -206,6 +206,8 @@ bool ConnectLocalServer(const QString& serverDirectory) {
     g_Session.iServerKind = 0;
     ok = ServerExecute(AttachTvadminCommand(ProgramDirectory()));
     if (!ok) {
+      // The server's words name the file (a program directory without TVADMIN.DB).
+      if (!g_Session.strLogText.isEmpty()) ShowMessage(g_Session.strLogText, QString(), MsgIcon::Exclamation);
       AbandonSession(started);
       if (started) g_bServerStarted = false;
     }

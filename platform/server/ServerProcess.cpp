@@ -45,9 +45,26 @@ ServerConfig MakeConfig(const Options& o, bool personal) {
   return c;
 }
 
+// The administrator attaches TVADMIN.DB from a network server's home: an empty one is made
+// there when there is none, as the system databases are made at their first use.
+bool MakeAdministratorDatabase(const fs::path& home, std::string* error) {
+  const fs::path file = home / "TVADMIN.DB";
+  std::error_code ec;
+  if (fs::exists(file, ec)) return true;
+  try {
+    Database::Create(file);
+  } catch (const DatabaseError& e) {
+    if (fs::exists(file, ec)) return true;  // another server made it meanwhile
+    *error = e.what();
+    return false;
+  }
+  return true;
+}
+
 int Serve(const ServerConfig& config, int listenFd, OpenPolicy& policy, const ConnectionLimits& limits) {
   std::string error;
   if (!MakePrivateDirectory(config.home, false, &error)) return Fail("cannot make the home directory: " + error);
+  if (!config.personal && !MakeAdministratorDatabase(config.home, &error)) return Fail(error);
   Library library = BuildLibrary();
   ServerState state(config);
   Serve(listenFd, library, state, policy, limits);

@@ -255,7 +255,9 @@ TEST_F(connect_Server, FirstRunAsksForTheServerProgramUntilItIsChosenOrCancelled
 TEST_F(connect_Server, TvadminMissingClosesTheSessionAndEndsTheServerItStarted) {
   QFile::remove(root_->ProgramDir() + "/TVADMIN.DB");
   ASSERT_FALSE(Connect(kPersonalServer, BinDir(), false));
-  EXPECT_EQ(MessageTexts(), QStringList{GetResString(7407)});
+  ASSERT_EQ(MessageTexts().size(), 2);
+  EXPECT_TRUE(MessageTexts()[0].contains(root_->ProgramDir() + "/TVADMIN.DB")) << MessageTexts()[0].toStdString();
+  EXPECT_EQ(MessageTexts()[1], GetResString(7407));
   EXPECT_EQ(g_Session.hSession, 0);
   EXPECT_FALSE(g_bTvadminAttached);
   EXPECT_FALSE(g_bServerStarted);

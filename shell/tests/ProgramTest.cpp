@@ -57,6 +57,17 @@ class ProgramTest : public ::testing::Test {
   QProcess first, second;
 };
 
+TEST_F(ProgramTest, WithoutADisplayItSaysSoInOneLineAndEnds) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+  first.setProcessEnvironment(env);
+  first.start(zadmin, {});
+  ASSERT_TRUE(first.waitForFinished(10000));
+  EXPECT_NE(first.exitCode(), 0);
+  const QString said = QString::fromLocal8Bit(first.readAllStandardError());
+  EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+  EXPECT_TRUE(said.contains("xvfb-run") && said.contains("QT_QPA_PLATFORM=offscreen")) << said.toStdString();
+}
+
 TEST_F(ProgramTest, ASecondStartBringsTheRunningOneToTheFrontAndEnds) {
   // This test process is the running administrator: its main window is minimised.
   qputenv("TOLVAR_ROOT", root.path().toLocal8Bit());

@@ -142,6 +142,8 @@ TEST(server_Process, NetworkServerOnAPortItChose) {
   CheckSession(*c);
   EXPECT_EQ(FirstValue(c->Execute("fetch system")), wire::Value::String("WINDOWS"));
   EXPECT_EQ(FirstValue(c->Execute("fetch TV_GETENV('SHVER')")), wire::Value::String("TS6"));
+  // The administrator's database is there in the home, made at the start.
+  EXPECT_EQ(c->Execute("dtb attach TVADMIN.DB ro").log, "");
 
   // SIGTERM ends the server as exit does.
   server.Kill(SIGTERM);
