@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <utility>
 #include <strings.h>
 
 namespace platform {
@@ -33,10 +36,29 @@ class Iconv {
   iconv_t cd_;
 };
 
+// The two converters of one direction (from a code page to the wide form, and from it to
+// the other page). Opening them costs far more than a short text's conversion, so each
+// thread opens a direction's pair once and keeps it; a converter is never shared between
+// threads.
+struct Direction {
+  Direction(const std::string& from, const std::string& to) : decode(kWide, from), encode(to, kWide) {}
+  Iconv decode;
+  Iconv encode;
+};
+
+Direction& DirectionOf(const std::string& from, const std::string& to) {
+  thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<Direction>> directions;
+  auto& slot = directions[{from, to}];
+  if (!slot) slot = std::make_unique<Direction>(from, to);
+  return *slot;
+}
+
 // Runs one conversion over the whole input. A sequence the converter refuses (invalid in the
 // source, or without a counterpart in the target) is replaced by `replacement` and `skip`
 // input bytes are passed over; an incomplete sequence at the end is replaced likewise.
 std::string Run(iconv_t cd, std::string_view in, std::string_view replacement, std::size_t skip) {
+  // A kept converter starts every call in its initial shift state, whatever the last left.
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string out;
   out.reserve(in.size() + 16);
   char chunk[4096];
@@ -70,12 +92,11 @@ std::string OemCodePage() { return EnvOr("TOLVAR_OEM_CODEPAGE", "CP850"); }
 std::string ConvertCodePage(std::string_view text, const std::string& from, const std::string& to) {
   if (text.empty() || strcasecmp(from.c_str(), to.c_str()) == 0) return std::string(text);
   // Through UTF-32 so that a refused character is always exactly one '?'.
-  Iconv decode(kWide, from);
-  Iconv encode(to, kWide);
-  if (!decode.ok() || !encode.ok()) return std::string(text);
+  Direction& d = DirectionOf(from, to);
+  if (!d.decode.ok() || !d.encode.ok()) return std::string(text);
   static constexpr char kWideQuestion[4] = {'?', 0, 0, 0};
-  std::string wide = Run(decode.get(), text, std::string_view(kWideQuestion, 4), 1);
-  return Run(encode.get(), wide, "?", 4);
+  std::string wide = Run(d.decode.get(), text, std::string_view(kWideQuestion, 4), 1);
+  return Run(d.encode.get(), wide, "?", 4);
 }
 
 std::string AnsiToOem(std::string_view text) { return ConvertCodePage(text, AnsiCodePage(), OemCodePage()); }

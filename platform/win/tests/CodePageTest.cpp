@@ -82,4 +82,24 @@ TEST(win_CodePage, Utf8AndAnsiOfAnotherPage) {
   EXPECT_EQ(platform::AnsiToUtf8("\xE9\x80"), "\xC3\xA9\xE2\x82\xAC");
 }
 
+// The converters are kept between calls: a stateful page's shift state must not carry over
+// from one text into the next, in either direction, and a text cut in the shifted state
+// still ends with its return to the initial state.
+TEST(win_CodePage, StatefulPageStartsEveryTextInItsInitialState) {
+  ScopedEnv a("TOLVAR_ANSI_CODEPAGE", nullptr);
+  ScopedEnv o("TOLVAR_OEM_CODEPAGE", "ISO-2022-JP");
+  const std::string kanji = "\xE4\xBA\x9C";             // U+4E9C in UTF-8
+  const std::string shifted = "\x1B$B0!";               // the same, left in the shifted state
+  const std::string closed = shifted + "\x1B(B";        // and back to ASCII
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(platform::OemToAnsi(shifted), kanji);
+    EXPECT_EQ(platform::OemToAnsi("0!"), "0!");         // ASCII again, not a second kanji
+    EXPECT_EQ(platform::AnsiToOem(kanji), closed);
+    EXPECT_EQ(platform::AnsiToOem("0!"), "0!");
+  }
+  // Another page is another pair of converters; the kept ones do not answer for it.
+  ScopedEnv o2("TOLVAR_OEM_CODEPAGE", "CP850");
+  EXPECT_EQ(platform::OemToAnsi("caf\x82"), "caf\xC3\xA9");
+}
+
 }  // namespace
