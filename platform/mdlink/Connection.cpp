@@ -8,6 +8,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace mdlink {
 
 namespace {
@@ -71,18 +73,19 @@ bool Connection::Write(const wire::Request& request, std::string* error) {
   return ok;
 }
 
-std::optional<wire::Response> Connection::Exchange(const wire::Request& request, int waitMs, std::string* error) {
+std::shared_ptr<const wire::ResponseView> Connection::Exchange(const wire::Request& request, int waitMs,
+                                                               std::string* error) {
   if (!Write(request, error)) {
     Drop();
-    return std::nullopt;
+    return nullptr;
   }
   std::string payload;
-  if (!wire::ReadFrame(fd_, payload, waitMs, error)) {
+  if (!wire::ReadFrame(fd_, payload, waitMs, error, wire::kMaxFrame, wire::FrameClaim::Announced)) {
     // A late answer would be read as the next command's: the stream is no longer usable.
     Drop();
-    return std::nullopt;
+    return nullptr;
   }
-  return wire::DecodeResponse(payload, error);
+  return wire::ResponseView::Parse(std::move(payload), error);
 }
 
 void Connection::Post(const wire::Request& request) {

@@ -2,9 +2,9 @@
 // One connection to a server: a connected socket over which requests go out as frames and
 // responses come back, one at a time.
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "ResponseView.h"
 #include "ServerAddress.h"
 #include "Wire.h"
 
@@ -26,10 +26,12 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Sends the request and reads its response. Nothing when the connection failed (the
-  // peer went away, the wait ran out, or the answer was not a response): after a failed
-  // write or read the connection is unusable (Broken() is then true).
-  std::optional<wire::Response> Exchange(const wire::Request& request, int waitMs, std::string* error = nullptr);
+  // Sends the request and reads its response, kept as it arrived. Nothing when the
+  // connection failed (the peer went away, the wait ran out, or the answer was not a
+  // response): after a failed write or read the connection is unusable (Broken() is then
+  // true).
+  std::shared_ptr<const wire::ResponseView> Exchange(const wire::Request& request, int waitMs,
+                                                     std::string* error = nullptr);
   // Sends the request without waiting for an answer (best effort).
   void Post(const wire::Request& request);
   bool Broken() const { return fd_ < 0; }

@@ -18,6 +18,7 @@
 #include "DataCursor.h"
 #include "HandleTable.h"
 #include "ServerAddress.h"
+#include "TableLock.h"
 #include "Wire.h"
 
 namespace mdlink {
@@ -30,15 +31,15 @@ struct SessionObj {
 };
 
 struct ResponseObj {
-  std::shared_ptr<const wire::Reply> reply;
+  std::shared_ptr<const wire::ResponseView> reply;
+  std::int32_t outcome = 0;
   std::vector<int> data;  // data handle per block, 0 = not handed out
 };
 
 struct DataObj {
   int response = 0;
   std::size_t block = 0;
-  std::shared_ptr<const wire::Reply> reply;  // keeps the block the cursor reads alive
-  DataCursor cursor;
+  DataCursor cursor;  // keeps the response it reads alive
 };
 
 using Object = std::variant<std::shared_ptr<SessionObj>, ResponseObj, DataObj>;
@@ -53,7 +54,7 @@ struct Identity {
 };
 
 struct State {
-  std::mutex mutex;
+  TableLock mutex;
   HandleTable<Object> handles;
   Identity identity;
   int lastError = 0;
@@ -62,10 +63,9 @@ struct State {
   std::map<std::string, std::string> startTickets;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+// Made when the library is loaded: every routine reaches it without a first-use check.
+State g_state;
+inline State& S() { return g_state; }
 
 template <class T>
 T* Find(int handle) {
@@ -128,7 +128,7 @@ void CloseSessionObj(const std::shared_ptr<SessionObj>& s) {
 // The cell of field f at the data handle's current row, with the handle's validity.
 struct CellAt {
   bool handleOk = false;
-  const wire::Value* cell = nullptr;
+  const wire::CellView* cell = nullptr;
 };
 
 CellAt FindCell(int hData, int field) {
@@ -145,16 +145,16 @@ int CopyCellText(int hData, int field, char* buffer, int len, std::size_t maxCha
   CellAt at = FindCell(hData, field);
   if (!at.handleOk) return MD_ERR_HANDLE;
   if (!buffer || len <= 0 || !at.cell) return MD_ERR_FAILED;
-  const wire::Value& v = *at.cell;
+  const wire::CellView& v = *at.cell;
   if (v.type != wire::FieldType::String && v.type != wire::FieldType::ID) return MD_ERR_FAILED;
   if (v.na) return CopyText("", buffer, len);
-  return CopyText(std::string_view(v.text).substr(0, maxChars), buffer, len);
+  return CopyText(v.text.substr(0, maxChars), buffer, len);
 }
 
 // Dates travel as 32-bit integers, so Date and Long read alike.
 int32_t ReadInteger(int hData, int field) {
   std::lock_guard lock(S().mutex);
-  const wire::Value* v = FindCell(hData, field).cell;
+  const wire::CellView* v = FindCell(hData, field).cell;
   if (!v || v->na || (v->type != wire::FieldType::Date && v->type != wire::FieldType::Long)) return 0;
   return v->integer;
 }
@@ -217,16 +217,17 @@ int MdStartServer(const char* serverString, const char* user, const char* passwo
     auto resp = conn->Exchange(req, HandshakeWaitMs());
     Wipe(req.args[2]);
     if (!resp) return MD_ERR_FAILED;
-    if (resp->code != 0) return resp->code;
+    if (resp->code() != 0) return resp->code();
     // Started, but without an id nothing could open it: never report that as started.
-    if (resp->args.empty() || resp->args[0].empty()) return MD_ERR_FAILED;
-    if (CopyText(resp->args[0], buffer, bufferLength) != MD_OK) {
+    const std::vector<std::string>& args = resp->args();
+    if (args.empty() || args[0].empty()) return MD_ERR_FAILED;
+    if (CopyText(args[0], buffer, bufferLength) != MD_OK) {
       buffer[0] = '\0';
       return MD_ERR_TRUNCATED;
     }
-    if (resp->args.size() > 1 && !resp->args[1].empty()) {
+    if (args.size() > 1 && !args[1].empty()) {
       std::lock_guard lock(S().mutex);
-      S().startTickets[resp->args[0]] = resp->args[1];
+      S().startTickets[args[0]] = args[1];
     }
     return MD_OK;
   });
@@ -260,7 +261,7 @@ int MdOpen(const char* openText, int /*reserved*/, intptr_t /*hwnd*/, int loginM
     auto resp = conn->Exchange(req, HandshakeWaitMs());
     Wipe(req.args[3]);
     if (!resp) return fail(MD_ERR_FAILED);
-    if (resp->code != 0) return fail(resp->code);
+    if (resp->code() != 0) return fail(resp->code());
 
     auto session = std::make_shared<SessionObj>();
     session->conn = std::move(conn);
@@ -302,7 +303,7 @@ int MdServerExecute(int hSession, const char* command) {
       s = FindSession(hSession);
     }
     if (!s) return 0;
-    std::optional<wire::Response> resp;
+    std::shared_ptr<const wire::ResponseView> resp;
     {
       std::lock_guard io(s->io);
       if (s->dead || !s->conn || s->conn->Broken()) return 0;
@@ -314,10 +315,9 @@ int MdServerExecute(int hSession, const char* command) {
       }
     }
     if (!resp) return 0;
-    auto reply = std::make_shared<wire::Reply>(std::move(resp->reply));
     // A request the server refused as a whole never reads as a command that succeeded.
-    if (resp->code != 0 && reply->outcome == 0) reply->outcome = resp->code;
-    ResponseObj r{reply, std::vector<int>(reply->blocks.size(), 0)};
+    std::int32_t outcome = resp->code() != 0 && resp->outcome() == 0 ? resp->code() : resp->outcome();
+    ResponseObj r{resp, outcome, std::vector<int>(resp->blocks().size(), 0)};
     std::lock_guard lock(S().mutex);
     return S().handles.Add(std::move(r));
   });
@@ -328,27 +328,27 @@ int MdResponseLog(int hResponse, char* buffer, int bufferLength) {
     std::lock_guard lock(S().mutex);
     ResponseObj* r = Find<ResponseObj>(hResponse);
     if (!r) return MD_ERR_HANDLE;
-    return CopyText(r->reply->log, buffer, bufferLength);
+    return CopyText(r->reply->log(), buffer, bufferLength);
   });
 }
 
 int MdResponseOutcome(int hResponse) {
   std::lock_guard lock(S().mutex);
   ResponseObj* r = Find<ResponseObj>(hResponse);
-  return r ? r->reply->outcome : -1;
+  return r ? r->outcome : -1;
 }
 
 int MdResponseNumData(int hResponse) {
   std::lock_guard lock(S().mutex);
   ResponseObj* r = Find<ResponseObj>(hResponse);
-  return r ? Clamp(r->reply->blocks.size()) : -1;
+  return r ? Clamp(r->reply->blocks().size()) : -1;
 }
 
 int MdResponseData(int hResponse, int block) {
   return Guarded<int>(0, [&]() -> int {
     std::lock_guard lock(S().mutex);
     ResponseObj* r = Find<ResponseObj>(hResponse);
-    if (!r || block < 1 || static_cast<std::size_t>(block) > r->reply->blocks.size()) return 0;
+    if (!r || block < 1 || static_cast<std::size_t>(block) > r->reply->blocks().size()) return 0;
     std::size_t b = static_cast<std::size_t>(block) - 1;
     if (int existing = r->data[b]) {
       if (DataObj* d = Find<DataObj>(existing)) {
@@ -356,8 +356,7 @@ int MdResponseData(int hResponse, int block) {
         return existing;
       }
     }
-    auto reply = r->reply;
-    DataObj d{hResponse, b, reply, DataCursor(reply->blocks[b])};
+    DataObj d{hResponse, b, DataCursor(r->reply, b)};
     int h = S().handles.Add(std::move(d));
     r->data[b] = h;  // elements of the table stay where they are when it grows
     return h;
@@ -418,8 +417,9 @@ int MdDataEdgeValue(int hData, int valueNumber, char* buffer, int bufferLength) 
     }
     if (valueNumber < 0 || valueNumber > d->cursor.NumCurrentEdgeValues()) return MD_ERR_FAILED;
     // Whatever number is asked, the answer is the edge's value at the current row.
-    const std::string* text = d->cursor.EdgeValueAtRow();
-    return CopyText(text ? std::string_view(*text) : std::string_view(), buffer, bufferLength);
+    std::string_view text;
+    d->cursor.EdgeValueAtRow(text);
+    return CopyText(text, buffer, bufferLength);
   });
 }
 
@@ -432,19 +432,19 @@ int MdDataNumFields(int hData) {
 int MdDataFieldTypeAny(int hData, int field) {
   std::lock_guard lock(S().mutex);
   DataObj* d = Find<DataObj>(hData);
-  const wire::Field* f = d ? d->cursor.FieldDecl(field) : nullptr;
+  const wire::FieldView* f = d ? d->cursor.FieldDecl(field) : nullptr;
   return f ? static_cast<int>(f->type) : -1;
 }
 
 int MdDataFieldTypeCurrent(int hData, int field) {
   std::lock_guard lock(S().mutex);
-  const wire::Value* v = FindCell(hData, field).cell;
+  const wire::CellView* v = FindCell(hData, field).cell;
   return v ? static_cast<int>(v->type) : -1;
 }
 
 int MdDataFieldLengthCurrent(int hData, int field) {
   std::lock_guard lock(S().mutex);
-  const wire::Value* v = FindCell(hData, field).cell;
+  const wire::CellView* v = FindCell(hData, field).cell;
   if (!v) return -1;
   if (v->na) return 0;
   switch (v->type) {
@@ -461,13 +461,13 @@ int MdDataFieldLengthCurrent(int hData, int field) {
 
 int MdDataFieldHasValue(int hData, int field) {
   std::lock_guard lock(S().mutex);
-  const wire::Value* v = FindCell(hData, field).cell;
+  const wire::CellView* v = FindCell(hData, field).cell;
   return v && !v->na ? 1 : 0;
 }
 
 int16_t MdDataFieldBoolean(int hData, int field) {
   std::lock_guard lock(S().mutex);
-  const wire::Value* v = FindCell(hData, field).cell;
+  const wire::CellView* v = FindCell(hData, field).cell;
   return v && !v->na && v->type == wire::FieldType::Boolean && v->boolean ? 1 : 0;
 }
 
@@ -476,13 +476,13 @@ int32_t MdDataFieldLong(int hData, int field) { return ReadInteger(hData, field)
 
 float MdDataFieldSingle(int hData, int field) {
   std::lock_guard lock(S().mutex);
-  const wire::Value* v = FindCell(hData, field).cell;
+  const wire::CellView* v = FindCell(hData, field).cell;
   return v && !v->na && v->type == wire::FieldType::Single ? v->single : 0.0f;
 }
 
 double MdDataFieldDouble(int hData, int field) {
   std::lock_guard lock(S().mutex);
-  const wire::Value* v = FindCell(hData, field).cell;
+  const wire::CellView* v = FindCell(hData, field).cell;
   return v && !v->na && v->type == wire::FieldType::Double ? v->dbl : 0.0;
 }
 

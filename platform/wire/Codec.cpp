@@ -1,14 +1,11 @@
 #include "Wire.h"
+#include "WireReader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
 
 namespace wire {
-
-bool IsValidFieldType(std::uint8_t code) {
-  return code <= 2 || (code >= 4 && code <= 7);
-}
 
 Value Value::NA(FieldType t) {
   Value v;
@@ -118,85 +115,6 @@ class Writer {
   std::string out_;
 };
 
-class Reader {
- public:
-  explicit Reader(std::string_view in) : in_(in) {}
-  bool ok() const { return ok_; }
-  bool AtEnd() const { return pos_ == in_.size(); }
-  const std::string& error() const { return error_; }
-
-  std::uint8_t U8() {
-    if (!Need(1)) return 0;
-    return static_cast<std::uint8_t>(in_[pos_++]);
-  }
-  std::uint32_t U32() {
-    if (!Need(4)) return 0;
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in_[pos_ + i])) << (8 * i);
-    pos_ += 4;
-    return v;
-  }
-  std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-  std::uint64_t U64() {
-    if (!Need(8)) return 0;
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(in_[pos_ + i])) << (8 * i);
-    pos_ += 8;
-    return v;
-  }
-  float F32() {
-    std::uint32_t u = U32();
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-  }
-  double F64() {
-    std::uint64_t u = U64();
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-  }
-  std::string Str() {
-    std::string s;
-    StrInto(s);
-    return s;
-  }
-  void StrInto(std::string& s) {
-    std::uint32_t n = U32();
-    if (!Need(n)) return;
-    s.assign(in_.substr(pos_, n));
-    pos_ += n;
-  }
-  // A count of items that each take at least minBytes: refused when the rest cannot hold them.
-  std::uint32_t Count(std::size_t minBytes) {
-    std::uint32_t n = U32();
-    if (ok_ && minBytes > 0 && n > (in_.size() - pos_) / minBytes) Fail("count larger than the frame");
-    return ok_ ? n : 0;
-  }
-  void Fail(const char* why) {
-    if (ok_) {
-      ok_ = false;
-      error_ = why;
-    }
-  }
-
- private:
-  bool Need(std::size_t n) {
-    if (!ok_) return false;
-    if (in_.size() - pos_ < n) {
-      Fail("truncated payload");
-      return false;
-    }
-    return true;
-  }
-  std::string_view in_;
-  std::size_t pos_ = 0;
-  bool ok_ = true;
-  std::string error_;
-};
-
-constexpr std::uint8_t kNaMarker = 0x80;
-
 void PutValue(Writer& w, const Value& v) {
   std::uint8_t t = static_cast<std::uint8_t>(v.type);
   if (v.na) {
@@ -213,30 +131,6 @@ void PutValue(Writer& w, const Value& v) {
     case FieldType::ID:
     case FieldType::String: w.Str(v.text); break;
   }
-}
-
-Value GetValue(Reader& r) {
-  std::uint8_t t = r.U8();
-  bool na = (t & kNaMarker) != 0;
-  t = static_cast<std::uint8_t>(t & ~kNaMarker);
-  if (!IsValidFieldType(t)) {
-    r.Fail("bad field type");
-    return {};
-  }
-  Value v;
-  v.type = static_cast<FieldType>(t);
-  v.na = na;
-  if (na) return v;
-  switch (v.type) {
-    case FieldType::Boolean: v.boolean = r.U8() != 0; break;
-    case FieldType::Date:
-    case FieldType::Long: v.integer = r.I32(); break;
-    case FieldType::Single: v.single = r.F32(); break;
-    case FieldType::Double: v.dbl = r.F64(); break;
-    case FieldType::ID:
-    case FieldType::String: v.text = r.Str(); break;
-  }
-  return v;
 }
 
 void PutReply(Writer& w, const Reply& reply) {
@@ -298,7 +192,7 @@ bool GetReply(Reader& r, Reply& reply) {
       Row row;
       std::uint32_t nc = r.Count(4);
       for (std::uint32_t c = 0; c < nc && r.ok(); ++c) row.coords.push_back(r.U32());
-      for (std::uint32_t f = 0; f < nf && r.ok(); ++f) row.cells.push_back(GetValue(r));
+      for (std::uint32_t f = 0; f < nf && r.ok(); ++f) row.cells.push_back(ReadValue<Value>(r));
       b.rows.push_back(std::move(row));
     }
     reply.blocks.push_back(std::move(b));

@@ -64,7 +64,9 @@ bool WaitReadable(int fd, int& remainingMs, std::string* error) {
 bool ReadSome(int fd, char* buf, std::size_t n, std::size_t& got, int& remainingMs, std::string* error) {
   got = 0;
   for (;;) {
-    if (!WaitReadable(fd, remainingMs, error)) return false;
+    // Without a limit the blocking read does the waiting (and sees the peer's end); a poll
+    // is needed only to bound the wait.
+    if (remainingMs >= 0 && !WaitReadable(fd, remainingMs, error)) return false;
     ssize_t rc = ::recv(fd, buf, n, 0);
     if (rc == 0) {
       SetError(error, "connection closed by the peer");
@@ -120,7 +122,8 @@ bool WriteFrame(int fd, std::string_view payload, std::string* error) {
   return true;
 }
 
-bool ReadFrame(int fd, std::string& payload, int timeoutMs, std::string* error, std::uint32_t limit) {
+bool ReadFrame(int fd, std::string& payload, int timeoutMs, std::string* error, std::uint32_t limit,
+               FrameClaim claim) {
   int remaining = timeoutMs;
   unsigned char head[4];
   if (!ReadExact(fd, reinterpret_cast<char*>(head), 4, remaining, error)) return false;
@@ -129,6 +132,23 @@ bool ReadFrame(int fd, std::string& payload, int timeoutMs, std::string* error, 
   if (n > std::min(limit, kMaxFrame)) {
     SetError(error, "frame length over the limit");
     return false;
+  }
+  if (claim == FrameClaim::Announced) {
+    if (n > payload.capacity()) {
+      ::explicit_bzero(payload.data(), payload.size());
+      std::string().swap(payload);
+    }
+    payload.resize(n);
+    std::size_t filled = 0;
+    while (filled < n) {
+      std::size_t got = 0;
+      if (!ReadSome(fd, payload.data() + filled, n - filled, got, remaining, error)) {
+        payload.resize(filled);
+        return false;
+      }
+      filled += got;
+    }
+    return true;
   }
   // The buffer grows with the bytes that arrive (doubling, from 64 KiB), so a length alone
   // claims no memory. A buffer left behind is wiped first: the frame may hold a password.

@@ -28,7 +28,7 @@ enum class FieldType : std::uint8_t {
   Double = 6,
   String = 7,
 };
-bool IsValidFieldType(std::uint8_t code);
+inline bool IsValidFieldType(std::uint8_t code) { return code <= 2 || (code >= 4 && code <= 7); }
 
 struct Value {
   FieldType type = FieldType::String;
@@ -116,12 +116,19 @@ std::optional<Request> DecodeRequest(std::string_view payload, std::string* erro
 std::string EncodeResponse(const Response& r);
 std::optional<Response> DecodeResponse(std::string_view payload, std::string* error = nullptr);
 
+// How a frame's buffer is claimed. AsBytesArrive: it grows as the bytes arrive, whatever
+// length the frame announces (what a server does with frames from anyone). Announced: the
+// announced length (within the limit) is claimed at once, so a large frame is read into one
+// buffer without copies as it grows (what a client does with the replies of the server it
+// chose to reach).
+enum class FrameClaim { AsBytesArrive, Announced };
+
 // Framing over a connected socket. ReadFrame waits at most timeoutMs (-1 = no limit) for
 // the whole frame; it fails on end of stream, time-out, or a length over limit (at most
-// kMaxFrame). Its buffer grows as the bytes arrive, whatever length the frame announces.
+// kMaxFrame).
 bool WriteFrame(int fd, std::string_view payload, std::string* error = nullptr);
 bool ReadFrame(int fd, std::string& payload, int timeoutMs, std::string* error = nullptr,
-               std::uint32_t limit = kMaxFrame);
+               std::uint32_t limit = kMaxFrame, FrameClaim claim = FrameClaim::AsBytesArrive);
 
 // Sockets: a Unix domain socket path, or a TCP host:port.
 int ConnectUnix(const std::string& path, std::string* error = nullptr);

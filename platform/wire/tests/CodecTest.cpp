@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "ResponseView.h"
 #include "Wire.h"
 
 using namespace wire;
@@ -66,6 +67,39 @@ TEST(WireCodec, MalformedPayloadsAreRefused) {
   EXPECT_FALSE(DecodeResponse(enc));
 }
 
+// The in-place reader takes exactly what the decoder takes, and reads the same from it.
+TEST(WireCodec, ResponseViewAgreesWithTheDecoder) {
+  Response resp{4, {"id", ""}, SampleReply()};
+  std::string good = EncodeResponse(resp);
+  auto view = ResponseView::Parse(good);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->ToResponse(), resp);
+  EXPECT_EQ(view->log(), resp.reply.log);
+
+  // Rows are read one after another from where the last ended.
+  const BlockView& typed = view->blocks()[1];
+  RowView row;
+  view->ReadRow(typed, typed.firstRow, row);
+  EXPECT_EQ(row.coords, (std::vector<std::uint32_t>{1, 0}));
+  ASSERT_EQ(row.cells.size(), 7u);
+  EXPECT_EQ(row.cells[2].text, "ABCDEFGH");
+  view->ReadRow(typed, row.next, row);
+  EXPECT_TRUE(row.coords.empty());
+  EXPECT_TRUE(row.cells[6].na);
+  EXPECT_EQ(row.next, good.size());
+
+  for (std::size_t n = 0; n < good.size(); ++n) {
+    std::string err;
+    EXPECT_FALSE(ResponseView::Parse(good.substr(0, n), &err)) << n;
+    EXPECT_FALSE(err.empty());
+  }
+  EXPECT_FALSE(ResponseView::Parse(good + "x"));
+  std::string badType = good;
+  badType[badType.size() - 3] = 0x13;  // the last cell's type byte (an NA String)
+  EXPECT_FALSE(DecodeResponse(badType));
+  EXPECT_FALSE(ResponseView::Parse(badType));
+}
+
 TEST(WireFrame, FramesCrossASocketAndOversizedLengthsAreRefused) {
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
@@ -117,5 +151,30 @@ TEST(WireFrame, LargeFramesGrowTheBufferAsTheyArrive) {
   EXPECT_FALSE(ReadFrame(sv[1], cut, 1000, &err));
   EXPECT_NE(err.find("closed"), std::string::npos) << err;
   EXPECT_LE(cut.capacity(), 64u * 1024u);
+  close(sv[1]);
+}
+
+// A client claims the announced length at once and reads the frame into that one buffer;
+// the time limit and the peer's end still end the wait.
+TEST(WireFrame, AnnouncedClaimReadsIntoOneBuffer) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  std::string big(300 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+  std::thread writer([&] { WriteFrame(sv[0], big); });
+  std::string p = "old content";
+  ASSERT_TRUE(ReadFrame(sv[1], p, 5000, nullptr, kMaxFrame, FrameClaim::Announced));
+  writer.join();
+  EXPECT_EQ(p, big);
+
+  std::string err;
+  const char head[4] = {'\x10', '\x00', '\x00', '\x00'};  // 16 bytes announced, 3 sent
+  ASSERT_EQ(write(sv[0], head, 4), 4);
+  ASSERT_EQ(write(sv[0], "abc", 3), 3);
+  EXPECT_FALSE(ReadFrame(sv[1], p, 50, &err, kMaxFrame, FrameClaim::Announced));
+  EXPECT_NE(err.find("timed out"), std::string::npos) << err;
+  close(sv[0]);
+  EXPECT_FALSE(ReadFrame(sv[1], p, 1000, &err, kMaxFrame, FrameClaim::Announced));
+  EXPECT_NE(err.find("closed"), std::string::npos) << err;
   close(sv[1]);
 }
