@@ -36,8 +36,7 @@ int HandshakeWaitMs() {
 }
 
 void Wipe(std::string& s) {
-  volatile char* p = s.data();
-  for (std::size_t i = 0; i < s.size(); ++i) p[i] = '\0';
+  ::explicit_bzero(s.data(), s.size());
   s.clear();
 }
 

@@ -7,7 +7,9 @@
 namespace wire {
 
 std::shared_ptr<const ResponseView> ResponseView::Parse(std::string payload, std::string* error) {
-  std::shared_ptr<ResponseView> view(new ResponseView);
+  // One allocation for the view and its count (the constructor is private to Parse).
+  struct Made : ResponseView {};
+  std::shared_ptr<ResponseView> view = std::make_shared<Made>();
   view->payload_ = std::move(payload);
   if (!view->Index(error)) return nullptr;
   return view;

@@ -12,6 +12,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -99,19 +100,23 @@ bool WriteFrame(int fd, std::string_view payload, std::string* error) {
     SetError(error, "frame too large");
     return false;
   }
-  std::string buf;
-  buf.reserve(payload.size() + 4);
+  // The length and the payload go out together, without a copy of the payload (which may
+  // hold a password, and may be a large reply).
   std::uint32_t n = static_cast<std::uint32_t>(payload.size());
-  for (int i = 0; i < 4; ++i) buf.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
-  buf.append(payload);
-  // The copy may hold a password (open and start requests): wipe it whatever happens.
-  struct Wipe {
-    std::string& b;
-    ~Wipe() { ::explicit_bzero(b.data(), b.size()); }
-  } wipe{buf};
+  char head[4];
+  for (int i = 0; i < 4; ++i) head[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+  const std::size_t total = payload.size() + 4;
   std::size_t sent = 0;
-  while (sent < buf.size()) {
-    ssize_t rc = ::send(fd, buf.data() + sent, buf.size() - sent, MSG_NOSIGNAL);
+  while (sent < total) {
+    iovec parts[2];
+    int count = 0;
+    if (sent < 4) parts[count++] = iovec{head + sent, 4 - sent};
+    const std::size_t from = sent < 4 ? 0 : sent - 4;
+    if (from < payload.size()) parts[count++] = iovec{const_cast<char*>(payload.data()) + from, payload.size() - from};
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = static_cast<std::size_t>(count);
+    ssize_t rc = ::sendmsg(fd, &message, MSG_NOSIGNAL);
     if (rc < 0) {
       if (errno == EINTR) continue;
       SetError(error, Errno("send"));

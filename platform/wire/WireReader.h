@@ -74,7 +74,8 @@ class Reader {
   // A count of items that each take at least minBytes: refused when the rest cannot hold them.
   std::uint32_t Count(std::size_t minBytes) {
     std::uint32_t n = U32();
-    if (ok_ && minBytes > 0 && n > (in_.size() - pos_) / minBytes) Fail("count larger than the frame");
+    // n items of minBytes each fit in what is left (no overflow: n < 2^32, minBytes small).
+    if (ok_ && std::uint64_t{n} * minBytes > in_.size() - pos_) Fail("count larger than the frame");
     return ok_ ? n : 0;
   }
   void Fail(const char* why) {

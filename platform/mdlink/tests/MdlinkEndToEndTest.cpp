@@ -94,3 +94,30 @@ TEST(MdlinkEndToEnd, ServerKilledMidCommandEndsTheCall) {
   EXPECT_LT(spent, std::chrono::seconds(2));
   MdClose(h);
 }
+
+// Without a poll per reply the documented time limit still holds: a server that stops
+// answering (stopped, not dead: its socket stays open) ends the call after the limit, and
+// the session with it.
+TEST(MdlinkEndToEnd, WaitLimitEndsTheCallOfAStoppedServer) {
+  if (!std::filesystem::exists(Divoze())) GTEST_SKIP() << "no " << Divoze();
+  TempRoot root;
+  struct WaitLimit {
+    WaitLimit() { ::setenv("TOLVAR_MDLINK_TIMEOUT_MS", "2000", 1); }
+    ~WaitLimit() { ::unsetenv("TOLVAR_MDLINK_TIMEOUT_MS"); }
+  } limit;
+  PersonalServer server(Divoze());
+  int h = server.Open();
+  ASSERT_GT(h, 0);
+  int r = MdServerExecute(h, "fetch 1");
+  ASSERT_GT(r, 0);
+  MdFree(r);
+  ASSERT_EQ(::kill(server.pid(), SIGSTOP), 0);
+  auto start = Clock::now();
+  EXPECT_EQ(MdServerExecute(h, "fetch 1"), 0);
+  auto spent = Clock::now() - start;
+  ::kill(server.pid(), SIGCONT);
+  EXPECT_GE(spent, std::chrono::milliseconds(1900));
+  EXPECT_LT(spent, std::chrono::seconds(10));
+  EXPECT_EQ(MdServerExecute(h, "fetch 1"), 0);  // the session ended with the wait
+  MdClose(h);
+}
