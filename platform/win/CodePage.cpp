@@ -41,9 +41,14 @@ class Iconv {
 // thread opens a direction's pair once and keeps it; a converter is never shared between
 // threads.
 struct Direction {
-  Direction(const std::string& from, const std::string& to) : decode(kWide, from), encode(to, kWide) {}
+  Direction(const std::string& from, const std::string& to);
+  bool ok() const { return decode.ok() && encode.ok(); }
+  std::string Convert(std::string_view text) const;
   Iconv decode;
   Iconv encode;
+  // Every character from 1 to 127, alone or among others, comes out as itself: the two
+  // pages share ASCII without shifts, so an ASCII text needs no conversion at all.
+  bool keepsAscii = false;
 };
 
 Direction& DirectionOf(const std::string& from, const std::string& to) {
@@ -51,6 +56,13 @@ Direction& DirectionOf(const std::string& from, const std::string& to) {
   auto& slot = directions[{from, to}];
   if (!slot) slot = std::make_unique<Direction>(from, to);
   return *slot;
+}
+
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) - 1u >= 127u) return false;
+  }
+  return true;
 }
 
 // Runs one conversion over the whole input. A sequence the converter refuses (invalid in the
@@ -84,6 +96,24 @@ std::string Run(iconv_t cd, std::string_view in, std::string_view replacement, s
   return out;
 }
 
+Direction::Direction(const std::string& from, const std::string& to) : decode(kWide, from), encode(to, kWide) {
+  if (!ok()) return;
+  std::string all;
+  for (int c = 1; c < 128; ++c) {
+    const std::string one(1, static_cast<char>(c));
+    if (Convert(one) != one) return;
+    all += one;
+  }
+  keepsAscii = Convert(all) == all;
+}
+
+// Through UTF-32 so that a refused character is always exactly one '?'.
+std::string Direction::Convert(std::string_view text) const {
+  static constexpr char kWideQuestion[4] = {'?', 0, 0, 0};
+  std::string wide = Run(decode.get(), text, std::string_view(kWideQuestion, 4), 1);
+  return Run(encode.get(), wide, "?", 4);
+}
+
 }  // namespace
 
 std::string AnsiCodePage() { return EnvOr("TOLVAR_ANSI_CODEPAGE", "UTF-8"); }
@@ -91,12 +121,9 @@ std::string OemCodePage() { return EnvOr("TOLVAR_OEM_CODEPAGE", "CP850"); }
 
 std::string ConvertCodePage(std::string_view text, const std::string& from, const std::string& to) {
   if (text.empty() || strcasecmp(from.c_str(), to.c_str()) == 0) return std::string(text);
-  // Through UTF-32 so that a refused character is always exactly one '?'.
-  Direction& d = DirectionOf(from, to);
-  if (!d.decode.ok() || !d.encode.ok()) return std::string(text);
-  static constexpr char kWideQuestion[4] = {'?', 0, 0, 0};
-  std::string wide = Run(d.decode.get(), text, std::string_view(kWideQuestion, 4), 1);
-  return Run(d.encode.get(), wide, "?", 4);
+  const Direction& d = DirectionOf(from, to);
+  if (!d.ok() || (d.keepsAscii && IsAscii(text))) return std::string(text);
+  return d.Convert(text);
 }
 
 std::string AnsiToOem(std::string_view text) { return ConvertCodePage(text, AnsiCodePage(), OemCodePage()); }

@@ -56,6 +56,8 @@ TEST(win_CodePage, AnsiToOemTable) {
       {"CP1252 to CP437", "CP1252", "CP437", "\xE9t\xE9", "\x82t\x82"},
       {"same page untouched", "CP850", "CP850", "\x82\xFF", "\x82\xFF"},
       {"unknown page untouched", "NO-SUCH-PAGE", nullptr, "caf\xC3\xA9", "caf\xC3\xA9"},
+      {"ASCII into a page that does not share it", nullptr, "UTF-16LE", "a b", std::string("a\0 \0b\0", 6)},
+      {"ASCII bytes that mean another character in their page", "UTF-16LE", nullptr, "ab", "?"},
   };
   for (const Case& c : cases) {
     ScopedEnv a("TOLVAR_ANSI_CODEPAGE", c.ansiPage);
