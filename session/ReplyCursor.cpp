@@ -2,7 +2,11 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <strings.h>
 
+#include "CodePage.h"
 #include "IMdlink.h"
 #include "ResStrings.h"
 #include "SessionState.h"
@@ -24,18 +28,56 @@ bool AllNul(const QByteArray& buffer) {
   return true;
 }
 
+// The code pages in force while a reply is read: asked of the workstation when a data block
+// is selected, so that reading its rows asks nothing more.
+struct ReplyPages {
+  std::string ansi;
+  std::string oem;
+  bool ansiIsUtf8 = true;
+  void Refresh() {
+    ansi = platform::AnsiCodePage();
+    oem = platform::OemCodePage();
+    ansiIsUtf8 = strcasecmp(ansi.c_str(), "UTF-8") == 0;
+  }
+};
+
+ReplyPages& Pages() {
+  static ReplyPages pages = [] {
+    ReplyPages p;
+    p.Refresh();
+    return p;
+  }();
+  return pages;
+}
+
+// Bytes up to the first NUL.
+std::string_view UpToNul(const QByteArray& buffer) {
+  std::string_view text(buffer.constData(), static_cast<std::size_t>(buffer.size()));
+  return text.substr(0, text.find('\0'));
+}
+
+// A text in the ANSI code page as the program's text (what FromAnsi does).
+QString AnsiText(std::string_view bytes) {
+  const ReplyPages& p = Pages();
+  if (p.ansiIsUtf8) return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  const std::string utf8 = platform::ConvertCodePage(bytes, p.ansi, "UTF-8");
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 // The text of a name buffer filled by the interface: "" for a buffer of NULs only,
 // otherwise cut at its NUL and right-trimmed. Names pass without code-page conversion.
-QString NameText(QByteArray buffer) {
+QString NameText(const QByteArray& buffer) {
   if (AllNul(buffer)) return QString();
-  CutAtNul(buffer);
-  return FromAnsi(buffer);
+  std::string_view text = UpToNul(buffer);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return AnsiText(text);
 }
 
 // A value text of the interface: OEM unless the server passes texts unconverted.
-QString ValueText(QByteArray bytes) {
-  if (g_Session.iServerVersion != 1) OemToAnsi(bytes);
-  return FromAnsi(bytes);
+QString ValueText(std::string_view bytes) {
+  if (g_Session.iServerVersion == 1) return AnsiText(bytes);
+  const ReplyPages& p = Pages();
+  return AnsiText(platform::ConvertCodePage(bytes, p.oem, p.ansi));
 }
 
 QString RightTrimmed(QString text) {
@@ -45,13 +87,14 @@ QString RightTrimmed(QString text) {
   return text;
 }
 
-QByteArray UpToNul(const QByteArray& buffer) {
-  qsizetype nul = buffer.indexOf('\0');
-  return nul >= 0 ? buffer.left(nul) : buffer;
+// The buffer of names (edge names and edge values), kept from one read to the next.
+QByteArray& NameBuffer() {
+  static QByteArray buffer;
+  return buffer;
 }
 
-// Reads a name (edge name or edge value) into a fresh buffer of the usual size, again into
-// a larger one when the text filled it. Returns the interface's last code.
+// Reads a name (edge name or edge value) into the buffer, cleared at the usual size, again
+// into a larger one when the text filled it. Returns the interface's last code.
 template <typename Read>
 int ReadName(QByteArray& buffer, Read read) {
   buffer.fill('\0', kNameBufferLength);
@@ -83,6 +126,7 @@ bool SelectDataBlock(int block) {
   g_bCursorValid = false;
   ResetCursorState();
   if (block > g_Session.iDataBlocks) return false;
+  Pages().Refresh();
   IMdlink& md = Mdlink();
   int d = md.MdResponseData(g_Session.hResponse, block);
   if (d == 0) return true;
@@ -121,7 +165,7 @@ bool SelectEdge(int edge) {
   ResetEdgeState();
   if (edge > g_Session.iEdges) return false;
   g_Session.lEdge = edge;
-  QByteArray name;
+  QByteArray& name = NameBuffer();
   IMdlink& md = Mdlink();
   int rc = ReadName(name, [&](char* buffer, int length) {
     return md.MdDataEdgeName(g_Session.hData, g_Session.lEdge, buffer, length);
@@ -144,7 +188,7 @@ bool ReadEdgeValue(int32_t valueNumber) {
     return false;
   }
   g_Session.lEdgeValue = valueNumber;
-  QByteArray text;
+  QByteArray& text = NameBuffer();
   int rc = ReadName(text, [&](char* buffer, int length) {
     return Mdlink().MdDataEdgeValue(g_Session.hData, valueNumber, buffer, length);
   });
