@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -28,10 +29,12 @@ bool g_bTvadminAttached = false;
 
 namespace {
 
-// Looks for the personal server's readiness: at most this many looks, this far apart.
-constexpr int kReadinessLooks = 11;
-constexpr int kReadinessIntervalMs = 800;
-constexpr int kSettleMs = 300;
+// A started personal server is awaited until it answers its readiness check, looking
+// again this often, for at most as long as eleven looks 800 ms apart and a settling time of
+// 300 ms once took. It answers within milliseconds of its start, and an answer means it
+// takes sessions, so nothing more is waited for after it.
+constexpr int kReadinessPollMs = 5;
+constexpr int kReadinessLimitMs = 10 * 800 + 300;
 // How long the end of a personal server started by a failed attempt is awaited.
 constexpr int kShutdownWaitMs = 10000;
 
@@ -243,13 +246,12 @@ bool StartLocalServer(const QString& serverDirectory) {
     const int spawned = ConnectHooks().SpawnServer(programFile, {QStringLiteral("NOL")});
     if (spawned == 0) {
       g_bSpawnedThisAttempt = true;
-      for (int look = 1; look <= kReadinessLooks; ++look) {
-        if (ConnectHooks().PersonalServerAnswers()) break;
-        if (look < kReadinessLooks) ConnectHooks().Sleep(kReadinessIntervalMs);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadinessLimitMs);
+      while (!ConnectHooks().PersonalServerAnswers() && std::chrono::steady_clock::now() < deadline) {
+        ConnectHooks().Sleep(kReadinessPollMs);
       }
     }
     UI().Yield();
-    ConnectHooks().Sleep(kSettleMs);
   }
   return true;
 }

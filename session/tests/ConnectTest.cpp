@@ -189,13 +189,12 @@ TEST_F(connect_Server, PersonalServerStartedOnDemandAndAwaitedOnlyUntilItAnswers
   EXPECT_TRUE(g_bServerStarted);
   EXPECT_TRUE(g_bTvadminAttached);
   EXPECT_EQ(recorder_->opened, (QStringList{"", ""}));  // refused first, then opened after the start
-  // The wait ends at the first look that finds the server, well before the eleventh.
+  // The server is looked for in short steps, and the wait ends at the first look that finds
+  // it, with no settling time after it.
   EXPECT_TRUE(lastLook_);
   EXPECT_GE(looks_, 1);
-  EXPECT_LT(looks_, 11);
   QList<int> expectedSleeps;
-  for (int i = 1; i < looks_; ++i) expectedSleeps << 800;
-  expectedSleeps << 300;
+  for (int i = 1; i < looks_; ++i) expectedSleeps << 5;
   EXPECT_EQ(sleeps_, expectedSleeps);
   EXPECT_TRUE(ui_.statuses.contains(GetResString(7425)));
   EXPECT_TRUE(ui_.messages.isEmpty()) << MessageTexts().join('|').toStdString();
