@@ -112,6 +112,9 @@ TEST(MdlinkEndToEnd, WaitLimitEndsTheCallOfAStoppedServer) {
   ASSERT_GT(r, 0);
   MdFree(r);
   ASSERT_EQ(::kill(server.pid(), SIGSTOP), 0);
+  int status = 0;  // stopped for certain before the command goes out
+  ASSERT_EQ(::waitpid(server.pid(), &status, WUNTRACED), server.pid());
+  ASSERT_TRUE(WIFSTOPPED(status));
   auto start = Clock::now();
   EXPECT_EQ(MdServerExecute(h, "fetch 1"), 0);
   auto spent = Clock::now() - start;
