@@ -48,4 +48,24 @@ inline double MsSince(Clock::time_point start) {
 
 inline void Report(const char* name, double value) { std::printf("%s=%.6g\n", name, value); }
 
+// From its start to Report: the time, the CPU time and the peak memory over what the
+// process held at the start, of reading one reply.
+class ReplySpan {
+ public:
+  ReplySpan() : rss_(StatusKib("VmRSS")), cpu_(CpuMs()), start_(Clock::now()) {}
+  void Report(std::size_t rows) const {
+    const double ms = MsSince(start_);
+    const double cpu = CpuMs() - cpu_;
+    bench::Report("ms", ms);
+    bench::Report("cpu_ms", cpu);
+    bench::Report("growth_kib", static_cast<double>(StatusKib("VmHWM") - rss_));
+    bench::Report("rows", static_cast<double>(rows));
+  }
+
+ private:
+  long rss_;
+  double cpu_;
+  Clock::time_point start_;
+};
+
 }  // namespace bench

@@ -18,33 +18,13 @@
 #include <vector>
 
 #include "BenchHarness.h"
-#include "Mdlink.h"
+#include "MdRoutines.h"
 #include "StandInRoot.h"
 #include "Wire.h"
 
 namespace {
 
 [[noreturn]] void Die(const std::string& why) { bench::Die("bench_fetch_roundtrip", why); }
-
-struct Routines {
-  decltype(&MdTaskInit) taskInit;
-  decltype(&MdTaskDestroy) taskDestroy;
-  decltype(&MdOpen) open;
-  decltype(&MdClose) close;
-  decltype(&MdServerExecute) execute;
-  decltype(&MdResponseLog) log;
-  decltype(&MdResponseData) data;
-  decltype(&MdDataFieldTypeCurrent) typeCurrent;
-  decltype(&MdDataFieldLong) fieldLong;
-  decltype(&MdDataFieldDouble) fieldDouble;
-  decltype(&MdFree) free;
-};
-
-template <class F>
-void Bind(void* lib, const char* name, F& f) {
-  f = reinterpret_cast<F>(::dlsym(lib, name));
-  if (!f) Die(std::string("missing routine ") + name);
-}
 
 std::string Exchange(int fd, const std::string& request) {
   std::string answer;
@@ -82,21 +62,7 @@ void LibraryAgainstTransport(int iterations, const std::filesystem::path& root) 
     ::close(fd);
   }
 
-  const std::filesystem::path libPath = bench::Programs() / "libzwmdlr32.so";
-  void* lib = ::dlopen(libPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!lib) Die(std::string("cannot load ") + libPath.string() + ": " + ::dlerror());
-  Routines md{};
-  Bind(lib, "MdTaskInit", md.taskInit);
-  Bind(lib, "MdTaskDestroy", md.taskDestroy);
-  Bind(lib, "MdOpen", md.open);
-  Bind(lib, "MdClose", md.close);
-  Bind(lib, "MdServerExecute", md.execute);
-  Bind(lib, "MdResponseLog", md.log);
-  Bind(lib, "MdResponseData", md.data);
-  Bind(lib, "MdDataFieldTypeCurrent", md.typeCurrent);
-  Bind(lib, "MdDataFieldLong", md.fieldLong);
-  Bind(lib, "MdDataFieldDouble", md.fieldDouble);
-  Bind(lib, "MdFree", md.free);
+  bench::MdRoutines md = bench::LoadMdRoutines("bench_fetch_roundtrip");
   if (md.taskInit("ZAdmin", 0, 0, 0, 0) != 1) Die("MdTaskInit failed");
   int session = md.open("", 0, 0, 0);
   if (!session) Die("MdOpen failed");
@@ -149,7 +115,7 @@ void LibraryAgainstTransport(int iterations, const std::filesystem::path& root) 
   ::close(listenFd);
   md.close(session);
   md.taskDestroy();
-  ::dlclose(lib);
+  ::dlclose(md.library);
 
   const double library = bench::Median(a);
   const double transport = bench::Median(b);

@@ -6,70 +6,16 @@
 //   bench_md_client rows SETUP COMMAND   SETUP, then COMMAND's rows read one by one
 //
 // Each prints its figures as name=value lines.
-#include <dlfcn.h>
-
 #include <string>
 
 #include "BenchSupport.h"
-#include "Mdlink.h"
-#include "StandInRoot.h"
+#include "MdRoutines.h"
 
 namespace {
 
 [[noreturn]] void Die(const std::string& why) { bench::Die("bench_md_client", why); }
 
-struct Routines {
-  decltype(&MdTaskInit) taskInit;
-  decltype(&MdTaskDestroy) taskDestroy;
-  decltype(&MdOpen) open;
-  decltype(&MdClose) close;
-  decltype(&MdServerExecute) execute;
-  decltype(&MdResponseOutcome) outcome;
-  decltype(&MdResponseLog) log;
-  decltype(&MdResponseNumData) numData;
-  decltype(&MdResponseData) data;
-  decltype(&MdDataNumFields) numFields;
-  decltype(&MdDataEdgeNumValues) edgeNumValues;
-  decltype(&MdDataEdgeValue) edgeValue;
-  decltype(&MdDataFieldTypeCurrent) typeCurrent;
-  decltype(&MdDataFieldLong) fieldLong;
-  decltype(&MdDataFieldDouble) fieldDouble;
-  decltype(&MdDataFieldString) fieldString;
-  decltype(&MdDataNext) next;
-  decltype(&MdFree) free;
-};
-
-template <class F>
-void Bind(void* lib, const char* name, F& f) {
-  f = reinterpret_cast<F>(::dlsym(lib, name));
-  if (!f) Die(std::string("missing routine ") + name);
-}
-
-Routines Load() {
-  const std::string path = (platform::BinDir() / "libzwmdlr32.so").string();
-  void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!lib) Die("cannot load " + path + ": " + ::dlerror());
-  Routines md{};
-  Bind(lib, "MdTaskInit", md.taskInit);
-  Bind(lib, "MdTaskDestroy", md.taskDestroy);
-  Bind(lib, "MdOpen", md.open);
-  Bind(lib, "MdClose", md.close);
-  Bind(lib, "MdServerExecute", md.execute);
-  Bind(lib, "MdResponseOutcome", md.outcome);
-  Bind(lib, "MdResponseLog", md.log);
-  Bind(lib, "MdResponseNumData", md.numData);
-  Bind(lib, "MdResponseData", md.data);
-  Bind(lib, "MdDataNumFields", md.numFields);
-  Bind(lib, "MdDataEdgeNumValues", md.edgeNumValues);
-  Bind(lib, "MdDataEdgeValue", md.edgeValue);
-  Bind(lib, "MdDataFieldTypeCurrent", md.typeCurrent);
-  Bind(lib, "MdDataFieldLong", md.fieldLong);
-  Bind(lib, "MdDataFieldDouble", md.fieldDouble);
-  Bind(lib, "MdDataFieldString", md.fieldString);
-  Bind(lib, "MdDataNext", md.next);
-  Bind(lib, "MdFree", md.free);
-  return md;
-}
+using Routines = bench::MdRoutines;
 
 char g_text[8192];
 char g_log[32767];
@@ -117,7 +63,7 @@ int OpenSession(const Routines& md) {
 }
 
 int RoundTrip(int n) {
-  Routines md = Load();
+  Routines md = bench::LoadMdRoutines("bench_md_client");
   int session = OpenSession(md);
   auto once = [&] {
     double value = 0;
@@ -134,19 +80,13 @@ int RoundTrip(int n) {
 }
 
 int Rows(const std::string& setup, const std::string& command) {
-  Routines md = Load();
+  Routines md = bench::LoadMdRoutines("bench_md_client");
   int session = OpenSession(md);
   RunAndRead(md, session, setup);
   RunAndRead(md, session, "fetch 1");
-  const long before = bench::StatusKib("VmRSS");
-  const double cpu = bench::CpuMs();
-  auto start = bench::Clock::now();
+  bench::ReplySpan span;
   std::size_t rows = RunAndRead(md, session, command);
-  const double ms = bench::MsSince(start);
-  bench::Report("ms", ms);
-  bench::Report("cpu_ms", bench::CpuMs() - cpu);
-  bench::Report("growth_kib", static_cast<double>(bench::StatusKib("VmHWM") - before));
-  bench::Report("rows", static_cast<double>(rows));
+  span.Report(rows);
   md.close(session);
   md.taskDestroy();
   return 0;

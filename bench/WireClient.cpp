@@ -265,16 +265,10 @@ int Rows(const std::string& setup, const std::string& command) {
   RunOrDie(s, setup);
   RunOrDie(s, "fetch 1");
   Copies c;
-  const long before = bench::StatusKib("VmRSS");
-  const double cpu = bench::CpuMs();
-  auto start = bench::Clock::now();
+  bench::ReplySpan span;
   std::size_t rows = ReadReply(s.reply(), s.Execute(command), c);
   s.Release();
-  const double ms = bench::MsSince(start);
-  bench::Report("ms", ms);
-  bench::Report("cpu_ms", bench::CpuMs() - cpu);
-  bench::Report("growth_kib", static_cast<double>(bench::StatusKib("VmHWM") - before));
-  bench::Report("rows", static_cast<double>(rows));
+  span.Report(rows);
   return 0;
 }
 

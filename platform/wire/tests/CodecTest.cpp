@@ -33,6 +33,13 @@ Reply SampleReply() {
   return r;
 }
 
+// A payload larger than a first read buffer, of bytes that differ from place to place.
+std::string Patterned(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 7 % 251);
+  return s;
+}
+
 }  // namespace
 
 TEST(WireCodec, RequestAndResponseRoundTrip) {
@@ -135,8 +142,7 @@ TEST(WireFrame, FramesCrossASocketAndOversizedLengthsAreRefused) {
 TEST(WireFrame, LargeFramesGrowTheBufferAsTheyArrive) {
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
-  std::string big(300 * 1024 + 7, '\0');
-  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+  const std::string big = Patterned(300 * 1024 + 7);
   std::thread writer([&] { WriteFrame(sv[0], big); });
   std::string p = "old content";
   ASSERT_TRUE(ReadFrame(sv[1], p, 5000));
@@ -159,8 +165,7 @@ TEST(WireFrame, LargeFramesGrowTheBufferAsTheyArrive) {
 TEST(WireFrame, AnnouncedClaimReadsIntoOneBuffer) {
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
-  std::string big(300 * 1024 + 7, '\0');
-  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+  const std::string big = Patterned(300 * 1024 + 7);
   std::thread writer([&] { WriteFrame(sv[0], big); });
   std::string p = "old content";
   ASSERT_TRUE(ReadFrame(sv[1], p, 5000, nullptr, kMaxFrame, FrameClaim::Announced));
