@@ -31,6 +31,24 @@ class BusyScope {
   BusyScope& operator=(const BusyScope&) = delete;
 };
 
+// The hourglass for the length of one step.
+class HourglassScope {
+ public:
+  HourglassScope() {
+    if (SqlConnectionHooks().ShowHourglass) SqlConnectionHooks().ShowHourglass();
+  }
+  ~HourglassScope() {
+    if (SqlConnectionHooks().RestorePointer) SqlConnectionHooks().RestorePointer();
+  }
+  HourglassScope(const HourglassScope&) = delete;
+  HourglassScope& operator=(const HourglassScope&) = delete;
+};
+
+void Wipe(QString& secret) {
+  secret.fill(QChar(0));
+  secret.clear();
+}
+
 void FreeSlot(int slot) {
   if (slot < 0 || slot >= static_cast<int>(g_aSqlConnections.size())) return;
   if (g_aSqlDatabases[static_cast<std::size_t>(slot)]) g_aSqlDatabases[static_cast<std::size_t>(slot)]->Close();
@@ -60,6 +78,20 @@ QString InfoText(SQLHDBC dbc, SQLUSMALLINT item, bool* ok) {
 }
 
 }  // namespace
+
+SqlConnectionServices& SqlConnectionHooks() {
+  static SqlConnectionServices hooks;
+  return hooks;
+}
+
+void ResetSqlConnectionHooks() { SqlConnectionHooks() = SqlConnectionServices{}; }
+
+bool IsLoginFailure(const dao::Error& error) {
+  if (error.state.startsWith(QLatin1String("28"))) return true;
+  if (error.state != QLatin1String("08001")) return false;
+  return error.text.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
+         error.text.contains(QLatin1String("authentication"), Qt::CaseInsensitive);
+}
 
 void ResetSqlConnections() {
   for (auto& db : g_aSqlDatabases) {
@@ -151,6 +183,7 @@ void BuildJetConnectString(int slot) {
 bool ProbeOdbcSource(int slot, const QString& user, const QString& password) {
   if (!IsUsedSqlSlot(slot)) return false;
   BusyScope busy;
+  HourglassScope hourglass;
   SqlConnection& c = g_aSqlConnections[static_cast<std::size_t>(slot)];
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
@@ -231,6 +264,7 @@ bool IsNonZeroAnswer(const QVariant& value) {
 bool ConnectServerSql(int slot) {
   if (!IsUsedSqlSlot(slot)) return false;
   BusyScope busy;
+  HourglassScope hourglass;
   SqlConnection& c = g_aSqlConnections[static_cast<std::size_t>(slot)];
   QString user;
   QString password;
@@ -250,6 +284,7 @@ bool ConnectServerSql(int slot) {
   if (dbms.isEmpty()) return false;
   const QVariant answer =
       FetchValue(QString(), SqlConnectCommand(c.strDsn, dbms, c.strDatabaseName, user, password));
+  Wipe(password);
   if (!IsNonZeroAnswer(answer)) {
     ShowMessage(g_Session.strLogText, GetResString(6516) + c.strDsn, MsgIcon::Exclamation);
     return false;
@@ -296,7 +331,25 @@ int ConnectDataSource(const std::function<QString()>& chooseSource) {
   g_aSqlConnections[index].bJetNative = 0;
 
   dao::Error error;
-  g_aSqlDatabases[index] = dao::OpenDatabase(name, false, false, "ODBC", error);
+  {
+    HourglassScope hourglass;
+    g_aSqlDatabases[index] = dao::OpenDatabase(name, false, false, "ODBC", error);
+  }
+  // The drivers here never ask for a login themselves: the program's own prompt does, and
+  // Cancel there is a cancelled driver login.
+  QString user;
+  while (error && IsLoginFailure(error)) {
+    std::optional<SqlLogin> login =
+        SqlConnectionHooks().AskLogin ? SqlConnectionHooks().AskLogin(name, user, error.text) : std::nullopt;
+    if (!login) {
+      error = dao::Error(dao::kOperationCancelled, "The login was cancelled");
+      break;
+    }
+    user = login->user;
+    HourglassScope hourglass;
+    g_aSqlDatabases[index] = dao::OpenDatabaseWithLogin(name, false, login->user, login->password, error);
+    Wipe(login->password);
+  }
   if (error.number == dao::kOperationCancelled) {
     FreeSlot(slot);
     return -1;

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Dao.h"
@@ -27,6 +28,30 @@ extern std::vector<std::unique_ptr<dao::Database>> g_aSqlDatabases;
 // The slot of the current source; -1 when there is none.
 extern int g_iCurrentSqlConnection;
 
+// A login for a data source, as the login prompt answers it.
+struct SqlLogin {
+  QString user;
+  QString password;
+};
+
+// What the connections need of the windows; the SQL dialogs install theirs
+// (InstallSqlConnectionWindows). The defaults show nothing and answer the prompt with Cancel.
+struct SqlConnectionServices {
+  // The hourglass while a source is opened, probed and connected (they nest).
+  std::function<void()> ShowHourglass;
+  std::function<void()> RestorePointer;
+  // Asks for the user and password of a data source that needs a login or refused the one
+  // given (failure: the driver's words, user: the one tried last). Nothing for Cancel.
+  std::function<std::optional<SqlLogin>(const QString& dsn, const QString& user, const QString& failure)> AskLogin;
+};
+SqlConnectionServices& SqlConnectionHooks();
+void ResetSqlConnectionHooks();
+
+// Whether an open failed for want of a login or for a refused one: an SQLSTATE of class 28,
+// or a refused connection (08001) whose words say the password or the authentication failed
+// (the drivers here report a refused login that way).
+bool IsLoginFailure(const dao::Error& error);
+
 // Both tables with the one free slot 0 and no current source, as at every new server
 // connection.
 void ResetSqlConnections();
@@ -36,7 +61,11 @@ bool IsUsedSqlSlot(int slot);
 // Asks for a data source through chooseSource (the Select Data Source dialog: the chosen
 // name, "" when cancelled), opens it on the workstation and on the server, and makes it
 // current. Returns its slot, or -1 when nothing was connected (every failure is reported
-// to the user here).
+// to the user here). Where the source needs a login or refuses one, the login prompt asks
+// for user and password and the open is tried again, until it works or the prompt is
+// cancelled, which ends the connect as a cancelled driver login does. The typed password
+// goes to the driver and the server and stays only with the open source, as a driver's
+// own login would leave it.
 int ConnectDataSource(const std::function<QString()>& chooseSource);
 // Connects the server to the source of a used slot; true on success.
 bool ConnectServerSql(int slot);

@@ -1,5 +1,6 @@
 #include "frmSQLCnct.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -9,6 +10,7 @@
 #include "SQLSrc.h"
 #include "SqlConnections.h"
 #include "SqlFormLayout.h"
+#include "frmSQLLogin.h"
 #include "WindowHelpers.h"
 #include "modHelp.h"
 #include "UserInteraction.h"
@@ -128,6 +130,16 @@ void frmSQLCnct::Disconnect() {
 }
 
 void frmSQLCnct::reject() { cmdCnct_Click(3); }
+
+void InstallSqlConnectionWindows() {
+  SqlConnectionServices& hooks = SqlConnectionHooks();
+  hooks.ShowHourglass = [] { ShowHourglass(); };
+  hooks.RestorePointer = [] { RestorePointer(); };
+  hooks.AskLogin = [](const QString& dsn, const QString& user, const QString& failure) {
+    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : MainWindow();
+    return AskSqlLogin(over, dsn, user, failure);
+  };
+}
 
 void ShowSqlConnectionsDialog(QWidget* parent) {
   frmSQLCnct dialog(parent);

@@ -37,3 +37,6 @@ class frmSQLCnct : public QDialog {
 
 // Shows the SQL Connections dialog modally.
 void ShowSqlConnectionsDialog(QWidget* parent);
+// Gives the relational connections the windows' hourglass and the data-source login dialog
+// (SqlConnectionHooks). Call once at start-up.
+void InstallSqlConnectionWindows();

@@ -8,6 +8,7 @@
 #include "CommandChannel.h"
 #include "ConnectWindows.h"
 #include "MenuCommands.h"
+#include "frmSQLCnct.h"
 #include "modStartup.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   InstallUserActionEnd();
   InstallConnectWindows();
   InstallBrowserWindows();
+  InstallSqlConnectionWindows();
   InstallMenuCommands();
   return Main(app);
 }

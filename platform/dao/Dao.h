@@ -27,8 +27,11 @@ enum ErrorNumber : int {
 };
 
 struct Error {
+  Error() = default;
+  Error(int n, QString t, QString s = {}) : number(n), text(std::move(t)), state(std::move(s)) {}
   int number = 0;
   QString text;
+  QString state;  // the driver's five-character SQLSTATE, when it reported one
   explicit operator bool() const { return number != 0; }
 };
 
@@ -123,6 +126,7 @@ class Database {
 
  private:
   friend std::unique_ptr<Database> OpenDatabase(const QString&, bool, bool, const QString&, Error&);
+  friend std::unique_ptr<Database> OpenDatabaseWithLogin(const QString&, bool, const QString&, const QString&, Error&);
   Database(std::shared_ptr<Connection> connection, QString name, QString connect);
 
   std::shared_ptr<Connection> connection_;
@@ -138,5 +142,10 @@ class Database {
 // exclusive is accepted for compatibility; readOnly opens the connection read-only.
 std::unique_ptr<Database> OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& connect,
                                        Error& error);
+// Opens the data source dsn through ODBC with a user and password the caller asked for (the
+// drivers here never ask themselves). The database's Connect() holds them as given, whatever
+// form the driver reports them in.
+std::unique_ptr<Database> OpenDatabaseWithLogin(const QString& dsn, bool readOnly, const QString& user,
+                                                const QString& password, Error& error);
 
 }  // namespace dao

@@ -76,7 +76,7 @@ QString FindDriver(SQLHENV env, const QString& libraryPart) {
 }
 
 bool Connect(Connection& connection, const QString& connectString, bool readOnly, QString* outString,
-             QString* diagnostic) {
+             QString* diagnostic, QString* state = nullptr) {
   if (!odbc::Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, connection.env.handle(), &connection.dbc))) {
     connection.dbc = SQL_NULL_HDBC;
     *diagnostic = odbc::DiagText(SQL_HANDLE_ENV, connection.env.handle());
@@ -91,7 +91,7 @@ bool Connect(Connection& connection, const QString& connectString, bool readOnly
   SQLRETURN rc = SQLDriverConnectW(connection.dbc, nullptr, in.data(), SQL_NTS, out.data(),
                                    static_cast<SQLSMALLINT>(out.size()), &outLength, SQL_DRIVER_NOPROMPT);
   if (!odbc::Succeeded(rc)) {
-    *diagnostic = odbc::DiagText(SQL_HANDLE_DBC, connection.dbc);
+    *diagnostic = odbc::DiagText(SQL_HANDLE_DBC, connection.dbc, state);
     connection.Close();
     return false;
   }
@@ -102,6 +102,80 @@ bool Connect(Connection& connection, const QString& connectString, bool readOnly
 
 QString WithReason(const QString& text, const QString& diagnostic) {
   return diagnostic.isEmpty() ? text : text + ": " + diagnostic;
+}
+
+// An attribute value of a connect string: in braces (a brace inside doubled) when it holds
+// what would end the attribute or has blanks at its ends.
+QString AttributeValue(const QString& value) {
+  if (odbc::IsPlainAttributeValue(value) && value.trimmed() == value) return value;
+  QString braced = value;
+  braced.replace('}', "}}");
+  return "{" + braced + "}";
+}
+
+// The key=value items of a connect string, a value in braces kept whole (';' inside it
+// included).
+QStringList AttributeItems(const QString& connect) {
+  QStringList items;
+  QString item;
+  bool braced = false;
+  for (qsizetype i = 0; i < connect.size(); ++i) {
+    const QChar c = connect[i];
+    if (braced) {
+      item += c;
+      if (c == '}') {
+        if (i + 1 < connect.size() && connect[i + 1] == '}') item += connect[++i];
+        else braced = false;
+      }
+    } else if (c == ';') {
+      if (!item.isEmpty()) items << item;
+      item.clear();
+    } else {
+      if (c == '{' && item.endsWith('=')) braced = true;
+      item += c;
+    }
+  }
+  if (!item.isEmpty()) items << item;
+  return items;
+}
+
+bool IsLoginAttribute(const QString& key) {
+  for (const char* k : {"UID", "PWD", "USER", "PASSWORD", "USERNAME"})
+    if (key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// The ODBC branch of the open: dsn checked, desktop sources refused, then connected with
+// the attributes.
+std::shared_ptr<Connection> OpenOdbcSource(const QString& dsn, const QString& attributes, bool readOnly,
+                                           QString* reported, Error& error) {
+  auto connection = std::make_shared<Connection>();
+  if (!connection->env.ok()) {
+    error = Fail(kOdbcCallFailed, "The ODBC driver manager could not be started");
+    return nullptr;
+  }
+  if (dsn.isEmpty()) {
+    error = Fail(kOdbcConnectFailed, "No data source name was given");
+    return nullptr;
+  }
+  if (!odbc::IsPlainAttributeValue(dsn)) {
+    error = Fail(kOdbcConnectFailed, QString("The data source name '%1' holds a character that ODBC cannot take").arg(dsn));
+    return nullptr;
+  }
+  if (IsDesktopSource(connection->env.handle(), dsn)) {
+    error = Fail(kDesktopThroughOdbc,
+                 QString("The data source '%1' holds a desktop database, which is opened as a file, not through ODBC")
+                     .arg(dsn));
+    return nullptr;
+  }
+  QString diagnostic;
+  QString state;
+  if (!Connect(*connection, "DSN=" + dsn + ";" + attributes, readOnly, reported, &diagnostic, &state)) {
+    error = Fail(kOdbcConnectFailed, WithReason(QString("ODBC connection to '%1' failed").arg(dsn), diagnostic));
+    error.state = state;
+    return nullptr;
+  }
+  return connection;
 }
 
 }  // namespace
@@ -120,13 +194,7 @@ void Database::Close() {
 std::unique_ptr<Database> OpenDatabase(const QString& name, bool /*exclusive*/, bool readOnly, const QString& connect,
                                        Error& error) {
   error = {};
-  auto connection = std::make_shared<Connection>();
-  if (!connection->env.ok()) {
-    error = Fail(kOdbcCallFailed, "The ODBC driver manager could not be started");
-    return nullptr;
-  }
   const ConnectParts parts = SplitConnect(connect);
-
   if (IsOdbcConnect(parts)) {
     // By data-source name: the DSN attribute when given, else the database name.
     QString dsn = name.trimmed();
@@ -138,27 +206,16 @@ std::unique_ptr<Database> OpenDatabase(const QString& name, bool /*exclusive*/, 
       }
       attributes += key + "=" + value + ";";
     }
-    if (dsn.isEmpty()) {
-      error = Fail(kOdbcConnectFailed, "No data source name was given");
-      return nullptr;
-    }
-    if (!odbc::IsPlainAttributeValue(dsn)) {
-      error = Fail(kOdbcConnectFailed, QString("The data source name '%1' holds a character that ODBC cannot take").arg(dsn));
-      return nullptr;
-    }
-    if (IsDesktopSource(connection->env.handle(), dsn)) {
-      error = Fail(kDesktopThroughOdbc,
-                   QString("The data source '%1' holds a desktop database, which is opened as a file, not through ODBC")
-                       .arg(dsn));
-      return nullptr;
-    }
     QString reported;
-    QString diagnostic;
-    if (!Connect(*connection, "DSN=" + dsn + ";" + attributes, readOnly, &reported, &diagnostic)) {
-      error = Fail(kOdbcConnectFailed, WithReason(QString("ODBC connection to '%1' failed").arg(dsn), diagnostic));
-      return nullptr;
-    }
-    return std::unique_ptr<Database>(new Database(connection, dsn, "ODBC;" + reported));
+    std::shared_ptr<Connection> odbcConnection = OpenOdbcSource(dsn, attributes, readOnly, &reported, error);
+    if (!odbcConnection) return nullptr;
+    return std::unique_ptr<Database>(new Database(odbcConnection, dsn, "ODBC;" + reported));
+  }
+
+  auto connection = std::make_shared<Connection>();
+  if (!connection->env.ok()) {
+    error = Fail(kOdbcCallFailed, "The ODBC driver manager could not be started");
+    return nullptr;
   }
 
   // A desktop database file.
@@ -199,6 +256,25 @@ std::unique_ptr<Database> OpenDatabase(const QString& name, bool /*exclusive*/, 
     return nullptr;
   }
   return std::unique_ptr<Database>(new Database(connection, path, connect));
+}
+
+std::unique_ptr<Database> OpenDatabaseWithLogin(const QString& dsn, bool readOnly, const QString& user,
+                                                const QString& password, Error& error) {
+  error = {};
+  const QString name = dsn.trimmed();
+  const QString login = "UID=" + AttributeValue(user) + ";PWD=" + AttributeValue(password) + ";";
+  QString reported;
+  std::shared_ptr<Connection> connection = OpenOdbcSource(name, login, readOnly, &reported, error);
+  if (!connection) return nullptr;
+  // The driver may report the login in a form of its own (escaped): keep it as it was given.
+  QString connect = "ODBC;";
+  for (const QString& item : AttributeItems(reported)) {
+    const qsizetype eq = item.indexOf('=');
+    if (eq > 0 && IsLoginAttribute(item.left(eq).trimmed())) continue;
+    connect += item + ";";
+  }
+  connect += login;
+  return std::unique_ptr<Database>(new Database(connection, name, connect));
 }
 
 }  // namespace dao

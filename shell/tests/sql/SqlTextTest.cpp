@@ -104,3 +104,21 @@ TEST(SqlText, SlotsAreResetToOneFreeSlot) {
   EXPECT_FALSE(IsUsedSqlSlot(0));
   EXPECT_FALSE(IsUsedSqlSlot(5));
 }
+
+TEST(SqlText, WhichOpenFailuresAskForALogin) {
+  struct Case {
+    const char* state;
+    const char* text;
+    bool login;
+  } cases[] = {
+      {"28000", "Login failed for user", true},
+      {"28P01", "", true},
+      {"08001", "connection failed: fe_sendauth: no password supplied", true},
+      {"08001", "FATAL:  password authentication failed for user \"x\"", true},
+      {"08001", "could not connect to server: No such file or directory", false},  // nobody to log in to
+      {"HY000", "wrong password", false},
+      {"", "", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsLoginFailure(dao::Error(dao::kOdbcConnectFailed, c.text, c.state)), c.login) << c.state << " " << c.text;
+}
