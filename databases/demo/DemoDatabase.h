@@ -1,7 +1,8 @@
 #pragma once
 // The demo database: a small database of the personal server's home (DEMO.DB) with a few
 // dimensions and their values, variables with data, a formula, a relation, a valueset, a
-// model and a program, made through the server's own commands.
+// model and a program, made through the commands the definition window sends (VDL.DfnObj
+// and the label properties after it) and the server's data programs.
 #include <string>
 #include <vector>
 

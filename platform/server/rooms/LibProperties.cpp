@@ -3,21 +3,27 @@
 //       one list block of ">>>"-separated row texts for the object NAME, found in the
 //       attached databases by the search order (user databases first); its shape is chosen
 //       by the arguments (see kShapes): three arguments ('ALL', 'STANDARD'|'ADVANCED') are
-//       the inspector's (PropertyInspector.h)
+//       the inspector's (PropertyInspector.h); 'ALL','STANDARD','EDIT' and
+//       'ALL','STANDARD','NUMFORMAT' the definition window's (PropertyEdit.h), the latter
+//       also for TV_MSDEFNUMFMT, the server's default number format
+//       (DefaultNumberFormat.h), which is no object of a database
 //   vdl.SetProperty(DB, NAME, 'KEY,value')
 //   vdl.SetProperty(DB, NAME, 'KEY,value>>>KEY,value>>>...')
 //       sets the properties of the object of DB (NA: the database that holds NAME). Refused,
 //       with nothing set: a database attached read-only, an object it does not hold, an
 //       entry without its comma, a key the server does not know (PropertyKeys.h), a locked
 //       key, and a Boolean key given anything but YES, NO, TRUE or FALSE. When USERDATA is
-//       among the keys, the reply's one value is its resulting value, YES or NO.
+//       among the keys, the reply's one value is its resulting value, YES or NO. NAME
+//       TV_MSDEFNUMFMT sets the server's default number format and takes its keys only.
 #include <string>
 #include <vector>
 
 #include "DatabaseContent.h"
+#include "DefaultNumberFormat.h"
 #include "Interpreter.h"
 #include "Lexer.h"
 #include "LibUserDatabases.h"
+#include "PropertyEdit.h"
 #include "PropertyInspector.h"
 #include "PropertyKeys.h"
 #include "Rooms.h"
@@ -41,6 +47,14 @@ std::vector<std::string> InspectorShape(Exec& x, const std::string& name, Args& 
   return InspectorRows(HolderOf(x, name), name, a.Text(2));
 }
 
+std::vector<std::string> EditShape(Exec& x, const std::string& name, Args&) {
+  return EditShapeRows(x, HolderOf(x, name), name);
+}
+
+std::vector<std::string> NumFormatShape(Exec& x, const std::string& name, Args&) {
+  return NumFormatShapeRows(x, SameName(name, kDefaultNumberFormatObject) ? nullptr : &HolderOf(x, name), name);
+}
+
 using ShapeFn = std::vector<std::string> (*)(Exec&, const std::string& name, Args&);
 struct Shape {
   const char* name;  // the fourth argument; "(3)" for the three-argument form
@@ -50,6 +64,8 @@ struct Shape {
 // One line per shape.
 constexpr Shape kShapes[] = {
     {"(3)", InspectorShape},
+    {"EDIT", EditShape},
+    {"NUMFORMAT", NumFormatShape},
 };
 
 std::string ShapeName(Args& a) {
@@ -111,10 +127,25 @@ std::vector<Entry> ReadEntries(const std::string& text, const std::string& objec
   return entries;
 }
 
+void SetDefaultFormat(Exec& x, const std::vector<Entry>& entries) {
+  std::vector<std::pair<std::string, std::string>> values;
+  for (const Entry& e : entries) {
+    if (!IsNumberFormatKey(e.key->key))
+      Refuse(std::string(e.key->key) + " is not a number-format key: " + kDefaultNumberFormatObject +
+             " holds the default number format only");
+    values.emplace_back(e.key->key, e.value);
+  }
+  SetDefaultNumberFormat(x.server(), values);
+}
+
 wire::Value SetProperty(Exec& x, Args& a) {
   a.Expect(3, 3);
   const wire::Value database = a.Value(0);
   const std::string name = a.Text(1);
+  if (SameName(name, kDefaultNumberFormatObject)) {
+    SetDefaultFormat(x, ReadEntries(a.Text(2), name));
+    return NA();
+  }
   Database& db = database.na ? HolderOf(x, name) : AttachedDatabase(x, a.Text(0));
   if (db.readOnly()) Refuse("database " + db.name() + " is attached read-only");
   if (!db.ObjectType(name)) Refuse(name + " is not an object of database " + db.name());

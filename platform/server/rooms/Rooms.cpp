@@ -10,6 +10,7 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterUserDatabasesRoom, RegisterDbRoom, RegisterAppRoom,
     RegisterFilesRoom, RegisterNamesRoom,
     RegisterPropertiesRoom, RegisterDictionaryRoom, RegisterSearchRoom, RegisterNewDatabaseRoom,
+    RegisterDfnObjRoom,
 };
 }  // namespace
 

@@ -20,6 +20,7 @@ void RegisterPropertiesRoom(Library& lib);   // vdl.GetProperty, vdl.SetProperty
 void RegisterDictionaryRoom(Library& lib);   // vdl.DictCheck, vdl.DictChange
 void RegisterSearchRoom(Library& lib);       // sch.Build
 void RegisterNewDatabaseRoom(Library& lib);  // dtb(pathname), extlines, VDL.DBGETNAME, vdl.dosqlbld
+void RegisterDfnObjRoom(Library& lib);       // VDL.DfnObj
 
 // The server's whole library: every room above.
 Library BuildLibrary();

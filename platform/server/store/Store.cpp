@@ -59,11 +59,38 @@ Store::Store(sqlite3* db, std::string databaseName, std::function<void()> beginW
       savepoint_(db, "SAVEPOINT store_write"),
       release_(db, "RELEASE store_write"),
       rollbackTo_(db, "ROLLBACK TO store_write"),
+      batch_(db, "SAVEPOINT store_batch"),
+      batchRelease_(db, "RELEASE store_batch"),
+      batchRollback_(db, "ROLLBACK TO store_batch"),
       meta_(db, "SELECT value FROM meta WHERE key = ?1"),
       setMeta_(db, "INSERT INTO meta(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"),
       removeMeta_(db, "DELETE FROM meta WHERE key = ?1") {}
 
 Store::~Store() = default;
+
+Store::Batch::Batch(Store& s) : s_(s) {
+  s_.beginWrite_();
+  auto q = s_.batch_.Start();
+  q.Run();
+}
+
+Store::Batch::~Batch() {
+  if (kept_) return;
+  try {
+    auto back = s_.batchRollback_.Start();
+    back.Run();
+    auto release = s_.batchRelease_.Start();
+    release.Run();
+  } catch (const DatabaseError&) {
+    // The transaction itself is gone (the file failed); nothing is left to roll back.
+  }
+}
+
+void Store::Batch::Keep() {
+  auto q = s_.batchRelease_.Start();
+  q.Run();
+  kept_ = true;
+}
 
 // --- objects
 

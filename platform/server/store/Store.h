@@ -34,6 +34,21 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
+  // Several writes kept or dropped together: each write inside still runs as its own
+  // savepoint, and a batch that ends without Keep() takes all of them back.
+  class Batch {
+   public:
+    explicit Batch(Store& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    void Keep();
+
+   private:
+    Store& s_;
+    bool kept_ = false;
+  };
+
   // --- objects
   std::optional<ObjectInfo> Object(std::string_view name);
   std::optional<ObjectInfo> Object(ObjectId id);
@@ -126,7 +141,7 @@ class Store {
   HierarchyTable hierarchies_;
   ProgramTable programs_;
   ObjectCopy copier_;
-  Statement savepoint_, release_, rollbackTo_, meta_, setMeta_, removeMeta_;
+  Statement savepoint_, release_, rollbackTo_, batch_, batchRelease_, batchRollback_, meta_, setMeta_, removeMeta_;
 };
 
 // The seven kinds of object.

@@ -1,0 +1,29 @@
+#pragma once
+// The supporting objects that installing a dimension makes beside it, named after it
+// (dimension D):
+//   a TEXT, ID or CONJOINT dimension:  D.long, D.short   TEXT variables <D>, the long and
+//                                      short labels (roles LONGLABELVAR, SHORTLABELVAR)
+//   hierarchical:                      D.hier            TEXT dimension, the hierarchies (HIERDIM)
+//                                      D.levels          TEXT dimension, the level names (LEVELDIM)
+//                                      D.parent          relation to D over <D D.hier> (PARENTREL)
+//                                      D.level           relation to D.levels over <D D.hier> (LEVELREL)
+//                                      D.order           DECIMAL variable <D D.hier> (ORDER)
+// They are made in this order, so a dimension comes before the objects that have it.
+#include <string>
+#include <vector>
+
+#include "DfnObjArgs.h"
+
+namespace divoze {
+
+struct SupportObject {
+  std::string role;
+  std::string name;
+  std::string kind;
+  std::string dataType;
+  std::vector<std::string> dimensions;  // names
+};
+
+std::vector<SupportObject> SupportObjectsOf(const NewObject& object);
+
+}  // namespace divoze
