@@ -5,27 +5,22 @@
 #include <stdlib.h>
 
 #include <QApplication>
-#include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <deque>
 #include <functional>
 
 #include "CommandChannel.h"
-#include "IMdlink.h"
+#include "PersonalServerSession.h"
 #include "PgCluster.h"
 #include "SessionState.h"
 #include "SqlConnections.h"
-#include "StandInRoot.h"
 #include "UserInteraction.h"
 #include "frmSQLCnct.h"
 #include "frmSQLLogin.h"
@@ -35,8 +30,6 @@ namespace {
 constexpr const char* kOwner = "ledgerkeeper";
 constexpr const char* kPassword = "Ledger;Key}1";  // ';' and '}' must reach the driver whole
 constexpr const char* kSource = "Ledger";
-
-QString BinDir() { return QString::fromStdString(platform::BinDir().string()); }
 
 bool WriteFile(const QString& path, const QString& text) {
   QFile file(path);
@@ -75,14 +68,12 @@ class SqlLoginTest : public ::testing::Test {
   void SetUp() override {
     if (pgtest::ServerBinDir().isEmpty() || pgtest::OdbcDriverPath().isEmpty())
       GTEST_SKIP() << "PostgreSQL (initdb, pg_ctl under /usr/lib/postgresql) or its ODBC driver is not installed";
-    const QString bin = BinDir();
-    if (!QFile::exists(bin + "/divoze") || !QFile::exists(bin + "/libzwmdlr32.so"))
-      GTEST_SKIP() << "divoze or libzwmdlr32.so is not built";
+    if (!sqltest::ServerProgramsBuilt()) GTEST_SKIP() << "divoze or libzwmdlr32.so is not built";
     QString error;
     ASSERT_TRUE(cluster_.Start(kOwner, kPassword, &error)) << error.toStdString();
 
     // The ODBC setup of this process and of the server it starts (before either uses ODBC).
-    ASSERT_TRUE(odbc_.isValid() && root_.isValid());
+    ASSERT_TRUE(odbc_.isValid());
     ASSERT_TRUE(WriteFile(odbc_.filePath("odbcinst.ini"), "[PostgreSQL Unicode]\nDriver=" + pgtest::OdbcDriverPath() + "\n"));
     ASSERT_TRUE(WriteFile(odbc_.filePath("odbc.ini"), QString("[%1]\nDriver=PostgreSQL Unicode\nServername=%2\nPort=%3\n"
                                                               "Database=postgres\n")
@@ -93,20 +84,7 @@ class SqlLoginTest : public ::testing::Test {
     setenv("ODBCINSTINI", "odbcinst.ini", 1);
     setenv("ODBCINI", odbc_.filePath("user-odbc.ini").toLocal8Bit().constData(), 1);
 
-    setenv("TOLVAR_ROOT", root_.path().toLocal8Bit().constData(), 1);
-    server_.setProgram(bin + "/divoze");
-    server_.setArguments({"NOL"});
-    server_.setStandardOutputFile(root_.filePath("divoze.out"));
-    server_.setStandardErrorFile(root_.filePath("divoze.err"));
-    server_.start();
-    ASSERT_TRUE(server_.waitForStarted(5000));
-    ASSERT_EQ(LoadMdlinkLibrary(), -1);
-    ASSERT_NE(Mdlink().MdTaskInit("ZADMIN", 0, 0, 0, 0), 0);
-    QElapsedTimer clock;
-    clock.start();
-    bool open = false;
-    while (!(open = OpenSession("")) && clock.elapsed() < 10000) QThread::msleep(100);
-    ASSERT_TRUE(open) << "the personal server did not answer";
+    ASSERT_NO_FATAL_FAILURE(server_.Start());
     SetUserInteraction(&ui_);
     ResetSqlConnections();
     InstallSqlConnectionWindows();
@@ -122,27 +100,9 @@ class SqlLoginTest : public ::testing::Test {
     ResetSqlConnections();
     ResetSqlConnectionHooks();
     SetUserInteraction(nullptr);
-    if (g_Session.hSession) CloseSession();
-    if (g_hMdlinkLibrary) {
-      Mdlink().MdTaskDestroy();
-      FreeMdlinkLibrary();
-    }
-    if (server_.state() != QProcess::NotRunning) {
-      server_.kill();
-      server_.waitForFinished(5000);
-    }
-    g_Session = SessionState{};
+    server_.Stop();
   }
 
-  QStringList FilesHolding(const QString& dir, const QByteArray& text) {
-    QStringList found;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      QFile file(it.next());
-      if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)) found << file.fileName();
-    }
-    return found;
-  }
   QString Messages() const {
     QStringList out;
     for (const auto& m : ui_.messages) out << m.text;
@@ -150,8 +110,8 @@ class SqlLoginTest : public ::testing::Test {
   }
 
   pgtest::Cluster cluster_;
-  QTemporaryDir odbc_, root_;
-  QProcess server_;
+  QTemporaryDir odbc_;
+  sqltest::PersonalServerSession server_;
   ScriptedUserInteraction ui_;
   int hourglasses_ = 0;
 };
@@ -213,8 +173,9 @@ TEST_F(SqlLoginTest, ThePromptAWrongPasswordCancelThenTheRightOne) {
   DisconnectSqlSlot(0);
   EXPECT_EQ(Messages(), "");
 
-  server_.terminate();
-  server_.waitForFinished(5000);
-  for (const QString& dir : {root_.path(), odbc_.path()})
-    EXPECT_TRUE(FilesHolding(dir, kPassword).isEmpty()) << FilesHolding(dir, kPassword).join(", ").toStdString();
+  server_.EndServer();
+  for (const QString& dir : {server_.Root(), odbc_.path()}) {
+    const QStringList holding = sqltest::FilesHolding(dir, kPassword);
+    EXPECT_TRUE(holding.isEmpty()) << holding.join(", ").toStdString();
+  }
 }

@@ -1,51 +1,23 @@
 // Relational sources connected for a real personal server (divoze, started here) through
 // the real client-interface library: the server opens and closes the sources through ODBC.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include "CommandChannel.h"
-#include "IMdlink.h"
 #include "OdbcSandbox.h"
+#include "PersonalServerSession.h"
 #include "SessionState.h"
 #include "SqlConnections.h"
-#include "StandInRoot.h"
 #include "UserInteraction.h"
 
 namespace {
-
-QString BinDir() { return QString::fromStdString(platform::BinDir().string()); }
 
 class SqlServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!daotest::SqliteDriverInstalled()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
-    const QString bin = BinDir();
-    if (!QFile::exists(bin + "/divoze") || !QFile::exists(bin + "/libzwmdlr32.so"))
-      GTEST_SKIP() << "divoze or libzwmdlr32.so is not built";
+    if (!sqltest::ServerProgramsBuilt()) GTEST_SKIP() << "divoze or libzwmdlr32.so is not built";
     daotest::SandboxDir();  // the server inherits the private ODBC setup
-    ASSERT_TRUE(root_.isValid());
-    setenv("TOLVAR_ROOT", root_.path().toLocal8Bit().constData(), 1);
-    server_.setProgram(bin + "/divoze");
-    server_.setArguments({"NOL"});
-    server_.setStandardOutputFile(root_.filePath("divoze.out"));
-    server_.setStandardErrorFile(root_.filePath("divoze.err"));
-    server_.start();
-    ASSERT_TRUE(server_.waitForStarted(5000));
-
-    ASSERT_EQ(LoadMdlinkLibrary(), -1);
-    ASSERT_NE(Mdlink().MdTaskInit("ZADMIN", 0, 0, 0, 0), 0);
-    QElapsedTimer clock;
-    clock.start();
-    bool open = false;
-    while (!(open = OpenSession("")) && clock.elapsed() < 10000) QThread::msleep(100);
-    ASSERT_TRUE(open) << "the personal server did not answer";
+    ASSERT_NO_FATAL_FAILURE(server_.Start());
     SetUserInteraction(&ui_);
     ResetSqlConnections();
   }
@@ -53,31 +25,13 @@ class SqlServerTest : public ::testing::Test {
   void TearDown() override {
     ResetSqlConnections();
     SetUserInteraction(nullptr);
-    if (g_Session.hSession) CloseSession();
-    if (g_hMdlinkLibrary) {
-      Mdlink().MdTaskDestroy();
-      FreeMdlinkLibrary();
-    }
-    if (server_.state() != QProcess::NotRunning) {
-      server_.kill();
-      server_.waitForFinished(5000);
-    }
-    g_Session = SessionState{};
+    server_.Stop();
   }
 
   // Every file under the server's root holding text.
-  QStringList FilesHolding(const QByteArray& text) {
-    QStringList found;
-    QDirIterator it(root_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      QFile file(it.next());
-      if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)) found << file.fileName();
-    }
-    return found;
-  }
+  QStringList FilesHolding(const QByteArray& text) { return sqltest::FilesHolding(server_.Root(), text); }
 
-  QTemporaryDir root_;
-  QProcess server_;
+  sqltest::PersonalServerSession server_;
   ScriptedUserInteraction ui_;
 };
 
@@ -124,8 +78,7 @@ TEST_F(SqlServerTest, ThePasswordIsWrittenNowhere) {
   EXPECT_FALSE(g_Session.strLogText.contains(other));
   DisconnectSqlSlot(0);
   FetchValue(QString(), "TV_SQLCNCT('Sales')");  // a wrong call: its error names no argument
-  server_.terminate();
-  server_.waitForFinished(5000);
+  server_.EndServer();
   for (const QByteArray& secret : {QByteArray(daotest::kSecurePassword), other.toUtf8()})
     EXPECT_TRUE(FilesHolding(secret).isEmpty()) << secret.toStdString() << " in " << FilesHolding(secret).join(", ").toStdString();
 }
