@@ -49,16 +49,19 @@ void UpgradeIfOld(const std::filesystem::path& file, sqlite3* db) {
     throw DatabaseError(file.string() + " is of format version " + std::to_string(version) +
                         ", made by a later server: this server reads version " +
                         std::to_string(store::kFormatVersion));
-  if (version != 1) throw DatabaseError(file.string() + " is of an unknown format version " + std::to_string(version));
+  if (version != 1 && version != 2)
+    throw DatabaseError(file.string() + " is of an unknown format version " + std::to_string(version));
   Connection rw{nullptr};
   try {
     rw.db = OpenFile(file, SQLITE_OPEN_READWRITE);
   } catch (const DatabaseError& e) {
-    throw DatabaseError(file.string() + " is of format version 1 and must be upgraded, but it cannot be written: " +
-                        e.what());
+    throw DatabaseError(file.string() + " is of format version " + std::to_string(version) +
+                        " and must be upgraded, but it cannot be written: " + e.what());
   }
   // Another session may have upgraded it in the meantime.
-  if (store::FormatVersion(rw.db) == 1) store::UpgradeVersion1(rw.db, Database::NameOf(file));
+  const int now = store::FormatVersion(rw.db);
+  if (now == 1) store::UpgradeVersion1(rw.db, Database::NameOf(file));
+  else if (now == 2) store::UpgradeVersion2(rw.db);
 }
 
 }  // namespace

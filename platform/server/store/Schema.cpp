@@ -3,11 +3,30 @@
 #include <cstdlib>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "Statement.h"
 
 namespace divoze::store {
 
 namespace {
+
+// Added in version 3.
+constexpr const char* kSelections =
+    "CREATE TABLE selections(number INTEGER PRIMARY KEY AUTOINCREMENT, dimension INTEGER NOT NULL,"
+    " name TEXT NOT NULL, name_key TEXT NOT NULL, kind TEXT NOT NULL DEFAULT 'VALUE', body TEXT NOT NULL DEFAULT '',"
+    " description TEXT NOT NULL DEFAULT '', hierarchy INTEGER, sort INTEGER NOT NULL DEFAULT 0,"
+    " limit_to INTEGER NOT NULL DEFAULT 0, is_default INTEGER NOT NULL DEFAULT 0);"
+    "CREATE UNIQUE INDEX selections_by_name ON selections(dimension, name_key);";
+
+constexpr const char* kVersionMark =
+    "INSERT INTO meta(key, value) VALUES('version', '3') ON CONFLICT(key) DO UPDATE SET value = '3';";
+
+constexpr const char* kSystemTables =
+    "CREATE TABLE IF NOT EXISTS system_state(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS default_relations(number INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " database TEXT NOT NULL DEFAULT '', dimension1 TEXT NOT NULL DEFAULT '', dimension2 TEXT NOT NULL DEFAULT '',"
+    " relation TEXT NOT NULL DEFAULT '');";
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
@@ -42,8 +61,9 @@ constexpr const char* kSchema =
     "CREATE INDEX hierarchy_values_by_parent ON hierarchy_values(parent) WHERE parent IS NOT NULL;"
     "CREATE TABLE program_lines(object INTEGER NOT NULL, line INTEGER NOT NULL, text TEXT NOT NULL,"
     " PRIMARY KEY(object, line)) WITHOUT ROWID;"
+    "%SELECTIONS%"
     "INSERT INTO meta(key, value) VALUES('format', 'tolvar') ON CONFLICT(key) DO UPDATE SET value = 'tolvar';"
-    "INSERT INTO meta(key, value) VALUES('version', '2') ON CONFLICT(key) DO UPDATE SET value = '2';";
+    "%VERSION%";
 
 bool HasTable(sqlite3* db, const char* name) {
   Statement q(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
@@ -53,7 +73,31 @@ bool HasTable(sqlite3* db, const char* name) {
 
 }  // namespace
 
-void CreateSchema(sqlite3* db) { Exec(db, kSchema); }
+void CreateSchema(sqlite3* db) {
+  std::string sql = kSchema;
+  sql.replace(sql.find("%SELECTIONS%"), 12, kSelections);
+  sql.replace(sql.find("%VERSION%"), 9, kVersionMark);
+  Exec(db, sql.c_str());
+}
+
+void UpgradeVersion2(sqlite3* db) {
+  Exec(db, "BEGIN IMMEDIATE");
+  try {
+    // Another connection may have upgraded it in the meantime.
+    if (FormatVersion(db) == 2) {
+      Exec(db, kSelections);
+      Exec(db, kVersionMark);
+    }
+    Exec(db, "COMMIT");
+  } catch (...) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+bool HasSystemTables(sqlite3* db) { return HasTable(db, "system_state") && HasTable(db, "default_relations"); }
+
+void CreateSystemTables(sqlite3* db) { Exec(db, kSystemTables); }
 
 int FormatVersion(sqlite3* db) {
   if (!HasTable(db, "meta")) return 0;

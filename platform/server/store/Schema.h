@@ -1,5 +1,5 @@
 #pragma once
-// The tables of a database file (format "tolvar", version 2). Ids are SQLite rowids and
+// The tables of a database file (format "tolvar", version 3). Ids are SQLite rowids and
 // never change; everything that belongs to an object or a dimension value points at it
 // by id, so a rename is one update of one row. Names are kept as given, beside an
 // upper-cased key that is unique within the database and indexed with the kind, so that
@@ -22,16 +22,32 @@
 //   hierarchy_levels(hierarchy, level, name)
 //   hierarchy_values(hierarchy, value, parent, ord, level)
 //   program_lines(object, line, text)        a program's text, line from 1
+//   selections(number, dimension, name, name_key, kind, body, description, hierarchy, sort,
+//              limit_to, is_default)         saved selections of a dimension (version 3)
+//
+// Only the administration database TVADMIN holds the system's own state, in tables the
+// server adds to it (CreateSystemTables):
+//   system_state(key, value)                 values of the whole system by key
+//   default_relations(number, database, dimension1, dimension2, relation)
 struct sqlite3;
 
 namespace divoze::store {
 
-inline constexpr int kFormatVersion = 2;
+inline constexpr int kFormatVersion = 3;
 
 // Makes every table of an empty file, and its format marks.
 void CreateSchema(sqlite3* db);
 
 // The file's format version; 0 when it is not a Tolvar database.
 int FormatVersion(sqlite3* db);
+
+// Brings a file of version 2 to the current version in one transaction (the connection
+// must be read/write): it adds the table of saved selections.
+void UpgradeVersion2(sqlite3* db);
+
+// Whether the file holds the system's tables, and makes those it lacks (inside the
+// caller's transaction).
+bool HasSystemTables(sqlite3* db);
+void CreateSystemTables(sqlite3* db);
 
 }  // namespace divoze::store

@@ -5,6 +5,8 @@
 
 #include "DefinitionText.h"
 #include "Lexer.h"
+#include "Schema.h"
+#include "StoreWrite.h"
 #include "Values.h"
 
 namespace divoze::store {
@@ -14,40 +16,9 @@ bool IsObjectKind(std::string_view kind) {
   return std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return SameName(kind, k); });
 }
 
-// One write: the database's transaction, and a savepoint that a failure rolls back.
-class Store::Write {
- public:
-  explicit Write(Store& s) : s_(s) {
-    s_.beginWrite_();
-    auto q = s_.savepoint_.Start();
-    q.Run();
-  }
-  ~Write() {
-    if (done_) return;
-    try {
-      auto back = s_.rollbackTo_.Start();
-      back.Run();
-      auto release = s_.release_.Start();
-      release.Run();
-    } catch (const DatabaseError&) {
-      // The transaction itself is gone (the file failed); nothing is left to roll back.
-    }
-  }
-  Write(const Write&) = delete;
-  Write& operator=(const Write&) = delete;
-  void Done() {
-    auto q = s_.release_.Start();
-    q.Run();
-    done_ = true;
-  }
-
- private:
-  Store& s_;
-  bool done_ = false;
-};
-
 Store::Store(sqlite3* db, std::string databaseName, std::function<void()> beginWrite)
-    : name_(std::move(databaseName)),
+    : db_(db),
+      name_(std::move(databaseName)),
       beginWrite_(std::move(beginWrite)),
       objects_(db),
       properties_(db),
@@ -56,6 +27,8 @@ Store::Store(sqlite3* db, std::string databaseName, std::function<void()> beginW
       hierarchies_(db),
       programs_(db),
       copier_(db),
+      selections_(db),
+      system_(store::HasSystemTables(db) ? std::make_unique<SystemTable>(db) : nullptr),
       savepoint_(db, "SAVEPOINT store_write"),
       release_(db, "RELEASE store_write"),
       rollbackTo_(db, "ROLLBACK TO store_write"),
@@ -188,6 +161,7 @@ void Store::DeleteObject(std::string_view name) {
   if (o.definition.kind == "DIMENSION") {
     for (const auto& [value, text] : values_.Entries(o.id)) cells_.DeleteWithValue(value);
     hierarchies_.DeleteOf(o.id);
+    selections_.DeleteOf(o.id);
     values_.DeleteOf(o.id);
   }
   cells_.DeleteOf(o.id);

@@ -20,7 +20,9 @@
 #include "ObjectTable.h"
 #include "ProgramTable.h"
 #include "PropertyTable.h"
+#include "SelectionTable.h"
 #include "StoreTypes.h"
+#include "SystemTable.h"
 #include "ValueTable.h"
 #include "Wire.h"
 
@@ -121,6 +123,37 @@ class Store {
   // Makes or replaces the object's text (a new object gets the kind given).
   void SaveProgram(std::string_view object, std::string_view kind, const std::vector<std::string>& lines);
 
+  // Removes every hierarchy of the dimension, with its levels and places.
+  void DeleteHierarchies(std::string_view dimension);
+
+  // --- saved selections of a dimension (StoreSetup.cpp)
+  std::vector<SelectionInfo> Selections(ObjectId dimension);
+  std::optional<SelectionInfo> Selection(int number);
+  std::optional<int> SelectionNumber(ObjectId dimension, std::string_view name);
+  // A new selection (a list of no values): refused for an empty name, one the dimension's
+  // selections hold in any case, and past number 32767.
+  int NewSelection(std::string_view dimension, std::string_view name);
+  // Writes everything but the number, the dimension and the name; a hierarchy given must
+  // be one of the dimension's. One made the default takes the flag from the others.
+  void SaveSelection(const SelectionInfo& selection);
+  void RenameSelection(int number, std::string_view name);
+  void DeleteSelection(int number);
+
+  // --- the system's own state, in TVADMIN alone (StoreSetup.cpp)
+  bool HasSystemTables() const { return system_ != nullptr; }
+  // Adds the system's tables when the file lacks them.
+  void AddSystemTables();
+  // Each of these refuses when the file holds no system tables.
+  std::optional<std::string> SystemValue(std::string_view key);
+  // Nothing removes the value.
+  void SetSystemValue(std::string_view key, const std::optional<std::string>& value);
+  std::vector<DefaultRelation> DefaultRelations();
+  std::optional<DefaultRelation> FindDefaultRelation(std::string_view id);
+  DefaultRelation AddDefaultRelation();
+  // Refused for an id no relation has.
+  void SetDefaultRelation(const DefaultRelation& relation);
+  void DeleteDefaultRelation(std::string_view id);
+
   // --- the file's own marks (password hash, server version)
   std::optional<std::string> Meta(std::string_view key);
   void SetMeta(std::string_view key, std::string_view value);
@@ -131,7 +164,10 @@ class Store {
   ObjectInfo Need(std::string_view name);
   ObjectInfo NeedDimension(std::string_view name);
   ValueId NeedValue(const ObjectInfo& dimension, std::string_view value);
+  SelectionInfo NeedSelection(int number);
+  SystemTable& NeedSystem();
 
+  sqlite3* db_;
   std::string name_;
   std::function<void()> beginWrite_;
   ObjectTable objects_;
@@ -141,6 +177,8 @@ class Store {
   HierarchyTable hierarchies_;
   ProgramTable programs_;
   ObjectCopy copier_;
+  SelectionTable selections_;
+  std::unique_ptr<SystemTable> system_;  // only while the file holds the system's tables
   Statement savepoint_, release_, rollbackTo_, batch_, batchRelease_, batchRollback_, meta_, setMeta_, removeMeta_;
 };
 

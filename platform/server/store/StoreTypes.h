@@ -42,6 +42,32 @@ struct HierarchyInfo {
   bool isDefault = false;
 };
 
+// A saved selection of a dimension's values: a script that computes them, or a list of
+// values one a line. Its number is given once for the whole database and never again.
+struct SelectionInfo {
+  int number = 0;
+  ObjectId dimension = 0;
+  std::string name;
+  bool script = false;
+  std::string text;         // the script, or the values
+  std::string description;
+  std::optional<HierarchyId> hierarchy;
+  std::string hierarchyName;  // read back beside the id; "" for none
+  bool sortByHierarchy = false;
+  bool limitToHierarchy = false;
+  bool isDefault = false;
+};
+
+// A default relation of the system (kept in TVADMIN): an id REL<n> and what it stands
+// for, by name, as the administrator set it; "" where nothing is set yet.
+struct DefaultRelation {
+  std::string id;
+  std::string database;
+  std::string dimension1;
+  std::string dimension2;
+  std::string relation;
+};
+
 // A value's place in a hierarchy: its parent (none at the top), its order among its
 // siblings and its level.
 struct HierarchyPlace {
