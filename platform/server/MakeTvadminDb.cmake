@@ -1,10 +1,8 @@
-# Makes an empty TVADMIN.DB with divoze when there is none; one that is there is kept
-# (later work keeps system-wide state in it). Run by the build as a script:
+# Makes TVADMIN.DB with divoze when there is none, and gives one that is there what it
+# lacks; what it holds (the system-wide state the server keeps in it) is kept. Run by the
+# build as a script:
 #   cmake -DDIVOZE=<program> -DDB=<file> -P MakeTvadminDb.cmake
-if(EXISTS "${DB}")
-  return()
-endif()
-execute_process(COMMAND "${DIVOZE}" --make-db "${DB}" RESULT_VARIABLE rc)
+execute_process(COMMAND "${DIVOZE}" --admin-db "${DB}" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "divoze could not make ${DB}")
+  message(FATAL_ERROR "divoze could not make or bring up to date ${DB}")
 endif()

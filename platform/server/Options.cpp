@@ -13,6 +13,7 @@ const char* const kUsage =
     "usage: divoze NOL [--system NAME] [--home DIR]\n"
     "       divoze --listen [HOST:]PORT [--system NAME] [--home DIR]\n"
     "       divoze --make-db PATH\n"
+    "       divoze --admin-db PATH   (makes TVADMIN, or brings it up to date keeping what it holds)\n"
     "       divoze --users FILE --add-user NAME   (the password on standard input)\n"
     "       (--users FILE with --listen lets in only the users of that file; without it\n"
     "       a HOST other than a loopback address also needs --allow-no-login)\n"
@@ -81,10 +82,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const std::string* v = value();
       if (!v || v->empty()) return fail("--home takes a directory");
       o.home = *v;
-    } else if (a == "--make-db") {
+    } else if (a == "--make-db" || a == "--admin-db") {
       const std::string* v = value();
-      if (!v || v->empty()) return fail("--make-db takes a file path");
+      if (!v || v->empty()) return fail(a + " takes a file path");
       o.makeDb = *v;
+      o.adminDb = a == "--admin-db";
       makeDb = true;
     } else if (a == "--users") {
       const std::string* v = value();
@@ -114,7 +116,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
   }
   if (personal + network + makeDb + addUser != 1)
-    return fail("give exactly one of NOL, --listen, --make-db and --add-user");
+    return fail("give exactly one of NOL, --listen, --make-db, --admin-db and --add-user");
   if (addUser && !o.users) return fail("--add-user needs --users FILE");
   if (personal && o.users) return fail("the personal server takes no --users");
   if (network && !o.users && !o.allowNoLogin && !IsLoopback(o.host))

@@ -3,6 +3,8 @@
 //   divoze NOL [--system NAME] [--home DIR]           the personal server
 //   divoze --listen [HOST:]PORT [--system NAME] [--home DIR]   a network server (TCP)
 //   divoze --make-db PATH                             make an empty database file, then end
+//   divoze --admin-db PATH                            make the administration database TVADMIN,
+//                                                     or bring it up to date keeping what it holds
 //   divoze --users FILE --add-user NAME               add a login (password on standard input), then end
 // A network server started with --users FILE lets in only the users of that file.
 // The system name may also come from TOLVAR_SERVER_SYSTEM; the option wins.
@@ -25,6 +27,7 @@ struct Options {
   std::optional<std::string> system;
   std::optional<std::filesystem::path> home;
   std::filesystem::path makeDb;
+  bool adminDb = false;  // --admin-db: makeDb is the administration database
   std::optional<std::filesystem::path> users;  // the users file of the logins
   std::string addUser;
   ConnectionLimits limits;

@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "AdminDatabase.h"
 #include "Database.h"
 #include "Lexer.h"
 #include "Logins.h"
 #include "Options.h"
 #include "PrivateFiles.h"
 #include "Server.h"
+#include "ServerState.h"
 #include "StandInRoot.h"
 #include "Rooms.h"
 
@@ -129,8 +131,14 @@ int RunNetwork(const Options& o) {
 
 int MakeDb(const Options& o) {
   try {
-    Database::Create(o.makeDb);
-  } catch (const DatabaseError& e) {
+    std::error_code ec;
+    if (!o.adminDb || !fs::exists(o.makeDb, ec)) Database::Create(o.makeDb);
+    if (o.adminDb) {
+      ServerConfig config;
+      ServerState server(config);
+      PrepareAdminDatabase(server, o.makeDb);
+    }
+  } catch (const CommandError& e) {
     return Fail(e.what());
   }
   return 0;

@@ -6,12 +6,14 @@
 //   dtb detach [noq] NAME     detach; changes not updated are rolled back
 //   dtb create PATH           make a new, empty database file (never over an existing one)
 //   update                    commit the changes of every database attached read/write
+#include "AdminDatabase.h"
 #include "Attachments.h"
 #include "Interpreter.h"
 #include "Lexer.h"
 #include "Rooms.h"
 #include "ServerPaths.h"
 #include "ServerState.h"
+#include "ServerLog.h"
 #include "Session.h"
 
 namespace divoze {
@@ -23,6 +25,18 @@ constexpr const char* kUsage = "dtb takes attach PATH [ro] [first], detach [noq]
 std::filesystem::path FileOf(Exec& x, const Word& w) {
   if (w.text.empty()) CannotRun("dtb needs a file path");
   return LocalPath(x.server(), x.session().currentDir, w.text);
+}
+
+// TVADMIN gets what the administration library keeps in it before a session reads it. A
+// file that cannot take them is attached all the same, for what a session can read.
+void PrepareAdmin(Exec& x, const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return;  // the attach says why
+  try {
+    PrepareAdminDatabase(x.server(), file);
+  } catch (const CommandError& e) {
+    LogLine("TVADMIN " + Printable(file.string()) + " lacks the system's structures: " + e.what());
+  }
 }
 
 void Attach(Exec& x, const std::vector<Word>& w) {
@@ -44,7 +58,9 @@ void Attach(Exec& x, const std::vector<Word>& w) {
     dbs.MoveFirst(w[1].text);
     return;
   }
-  Database& db = dbs.Attach(FileOf(x, w[1]), readOnly);
+  const std::filesystem::path file = FileOf(x, w[1]);
+  if (IsAdminDatabase(Database::NameOf(file))) PrepareAdmin(x, file);
+  Database& db = dbs.Attach(file, readOnly);
   if (first) dbs.MoveFirst(db.name());
 }
 

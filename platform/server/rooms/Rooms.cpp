@@ -11,6 +11,8 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterFilesRoom, RegisterNamesRoom,
     RegisterPropertiesRoom, RegisterDictionaryRoom, RegisterSearchRoom, RegisterNewDatabaseRoom,
     RegisterDfnObjRoom,
+    RegisterSetupRoom, RegisterLanguagesRoom, RegisterSelectionsRoom, RegisterRelationsRoom,
+    RegisterShutdownProgramRoom,
 };
 }  // namespace
 

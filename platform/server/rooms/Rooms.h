@@ -21,6 +21,11 @@ void RegisterDictionaryRoom(Library& lib);   // vdl.DictCheck, vdl.DictChange
 void RegisterSearchRoom(Library& lib);       // sch.Build
 void RegisterNewDatabaseRoom(Library& lib);  // dtb(pathname), extlines, VDL.DBGETNAME, vdl.dosqlbld
 void RegisterDfnObjRoom(Library& lib);       // VDL.DfnObj
+void RegisterSetupRoom(Library& lib);          // vdl.DBMntProp, vdl.DBInst, vdl.DBUnInst, VDL.VLDLANGDIM
+void RegisterLanguagesRoom(Library& lib);      // vdl.LangMnt
+void RegisterSelectionsRoom(Library& lib);     // vdl.SelMnt, TV_SELVALUE, TV_SELLANGSCRIPT
+void RegisterRelationsRoom(Library& lib);      // vdl.RelMnt
+void RegisterShutdownProgramRoom(Library& lib);  // TV_SYSCLOSEPRG
 
 // The server's whole library: every room above.
 Library BuildLibrary();
