@@ -7,6 +7,7 @@
 #include "BrowserWindows.h"
 #include "CommandChannel.h"
 #include "ConnectWindows.h"
+#include "DefinitionWindows.h"
 #include "MenuCommands.h"
 #include "frmSQLCnct.h"
 #include "modStartup.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   InstallUserActionEnd();
   InstallConnectWindows();
   InstallBrowserWindows();
+  InstallDefinitionWindows();
   InstallSqlConnectionWindows();
   InstallMenuCommands();
   return Main(app);

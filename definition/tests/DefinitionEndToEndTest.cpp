@@ -1,0 +1,406 @@
+// The definition window itself (offscreen) against a real personal server with the demo
+// database: each kind defined through the window, reopened in EDIT mode, the demo's objects
+// opened, and the refusals that keep the input. The user is played on the window's widgets.
+// Skipped while the server programs are not built.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "AppInit.h"
+#include "AppState.h"
+#include "BrowserServices.h"
+#include "CommandChannel.h"
+#include "Connect.h"
+#include "ConnectServices.h"
+#include "ConnectTestSupport.h"
+#include "DefinitionWindows.h"
+#include "DemoDatabase.h"
+#include "DfnControls.h"
+#include "DfnHooks.h"
+#include "DfnState.h"
+#include "DictionaryWindows.h"
+#include "Disconnect.h"
+#include "OutlineItems.h"
+#include "Pds.h"
+#include "Profile.h"
+#include "SessionServices.h"
+#include "SessionState.h"
+#include "SessionTables.h"
+#include "StartUp.h"
+#include "UserInteraction.h"
+#include "IndexTab.h"
+#include "frmDfn.h"
+#include "modBrowser.h"
+
+using namespace connecttest;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString BinDir() { return QFileInfo(BinPath(QStringLiteral("divoze"))).absolutePath(); }
+
+// What the user does in one showing of the window.
+using Script = std::function<void(frmDfn&, dfn::DfnForm&)>;
+
+// frmDfn shown modally with the script run inside its event loop.
+class PlayedWindow : public dfn::IDfnView {
+ public:
+  PlayedWindow(dfn::DfnForm& form, Script script) : window_(form), form_(form), script_(std::move(script)) {}
+  void ShowModal() override {
+    QTimer::singleShot(0, &window_, [this] {
+      if (script_) script_(window_, form_);
+      if (window_.isVisible()) window_.Unload();  // a script that forgot to close
+    });
+    window_.ShowModal();
+  }
+  void Unload() override { window_.Unload(); }
+  void SetFocus(dfn::Control& c) override { window_.SetFocus(c); }
+  dfn::Control* Focused() override { return window_.Focused(); }
+
+ private:
+  frmDfn window_;
+  dfn::DfnForm& form_;
+  Script script_;
+};
+
+// The user's hands on the window's widgets.
+void Type(frmDfn& w, const char* name, int index, const QString& text) {
+  QWidget* box = w.Widget(name, index);
+  ASSERT_NE(box, nullptr) << name << index;
+  if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
+  box->setFocus();
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (int i = 0; i < lines.size(); ++i) {
+    if (i > 0) QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, lines[i]);
+  }
+}
+
+void Choose(frmDfn& w, const char* name, int index, const QString& entry) {
+  auto* box = qobject_cast<QComboBox*>(w.Widget(name, index));
+  ASSERT_NE(box, nullptr);
+  const int at = box->findText(entry);
+  ASSERT_GE(at, 0) << entry.toStdString() << " in " << name << index;
+  box->setCurrentIndex(at);
+  emit box->activated(at);
+}
+
+void Click(frmDfn& w, const char* name, int index) {
+  QWidget* b = w.Widget(name, index);
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name << index;
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+}
+
+void ChooseTab(frmDfn& w, int tab) {
+  auto* t = qobject_cast<controls::IndexTab*>(w.Widget("tabDfn"));
+  ASSERT_NE(t, nullptr);
+  t->Bar()->setCurrentIndex(tab);
+  ASSERT_EQ(t->Items().Tab(), tab);
+}
+
+void MoveDimensions(frmDfn& w, const QStringList& dims) {
+  auto* available = qobject_cast<QListWidget*>(w.Widget("lstDfn", 0));
+  for (const QString& d : dims) {
+    const auto found = available->findItems(d, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << d.toStdString();
+    available->setCurrentItem(found.front());
+    Click(w, "cmdDfn", 3);
+  }
+}
+
+class DefinitionEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveServerBinaries()) GTEST_SKIP() << "divoze, libzwmdlr32.so or TVADMIN.DB is not built yet";
+    root_ = std::make_unique<StandInRoot>();
+    ASSERT_TRUE(QFile::copy(BinPath(QStringLiteral("TVADMIN.DB")), root_->ProgramDir() + "/TVADMIN.DB"));
+    platform::win::WritePrivateProfileString("Tolvar", "ServerPrompt", "-1", ZadminIniPath().toStdString());
+    g_Session = SessionState{};
+    g_Exec = ExecuteState{};
+    g_bCursorValid = false;
+    g_bGeneralMode = true;
+    g_strAppType = QStringLiteral("GENERAL");
+    g_bConnected = g_bServerStarted = g_bTvadminAttached = false;
+    ResetServices();
+    ResetConnectHooks();
+    ResetAppInitHooks();
+    ResetBrowserHooks();
+    dfn::ResetDfnHooks();
+    SetUserInteraction(&ui_);
+    ASSERT_EQ(LoadMdlinkLibrary(), -1);
+    ASSERT_EQ(Mdlink().MdTaskInit("ZAdmin", 0, 0, 0, 0), 1);
+    g_bTaskInitialised = true;
+
+    ConnectServices& c = ConnectHooks();
+    c.CreateBrowser = [this] {
+      items_ = std::make_unique<controls::OutlineItems>();
+      items_->onExpand = [](int i) { BrowserExpandNotification(i); };
+      window_ = std::make_unique<BrowserWindow>();
+      window_->otlDB = items_.get();
+      g_frmBrowser = window_.get();
+    };
+    c.UpdateBrowserStatus = [] { UpdateBrowserStatus(); };
+    c.InitApplication = [] {
+      InitApplication();
+      return g_bSystemDbsAttached;
+    };
+    AppInitServices& a = AppInitHooks();
+    a.AddDatabaseToBrowser = [](const QString& name, const QString& location) {
+      QString loc = location;
+      AddDatabaseToBrowser(name, loc);
+    };
+    a.BrowserOutline = [] { return g_frmBrowser ? g_frmBrowser->otlDB : nullptr; };
+    a.Disconnect = [] { return Disconnect(); };
+    BrowserHooks().UnloadBrowser = [] { g_frmBrowser = nullptr; };
+    InstallDefinitionWindows();
+    dfn::Hooks().MakeView = [this](dfn::DfnForm& f) { return std::make_unique<PlayedWindow>(f, script_); };
+
+    ASSERT_TRUE(server_.StartPersonal());
+    {
+      demo::ServerScript s;
+      ASSERT_TRUE(s.Open());
+      std::string message;
+      ASSERT_EQ(demo::MakeDemoDatabase(s, message), demo::DemoResult::Made) << message;
+    }
+    ASSERT_TRUE(Connect(kPersonalServer, BinDir(), false)) << Messages().join('|').toStdString();
+    ASSERT_EQ(items_->List(0), "DEMO");
+    items_->SetListIndex(0);
+  }
+
+  void TearDown() override {
+    if (!root_) return;
+    dfn::ResetDfnHooks();
+    if (g_Session.hSession != 0) CloseSession();
+    if (g_bTaskInitialised) Mdlink().MdTaskDestroy();
+    g_bTaskInitialised = false;
+    FreeMdlinkLibrary();
+    g_frmBrowser = nullptr;
+    server_.Stop();
+    StopKnownPersonalServer();
+    SetUserInteraction(nullptr);
+    ResetConnectHooks();
+    ResetAppInitHooks();
+    ResetBrowserHooks();
+  }
+
+  // Opens the window for a new object of the kind (0-6) and plays the script in it.
+  void Define(int kind, Script script) {
+    script_ = std::move(script);
+    DictionaryWindows().OpenNewDefinition(kind);
+  }
+  // Opens an existing object as the dictionary's edit command does.
+  void Edit(const QString& name, const QString& type, Script script) {
+    script_ = std::move(script);
+    UI().SetBusy(0);
+    DictionaryWindows().OpenDefinition(name, type);
+  }
+  QStringList Folder(const QString& folder) const {
+    QStringList names;
+    GetFolderObjects("DEMO", folder, names);
+    return names;
+  }
+  QStringList Messages() const {
+    QStringList out;
+    for (const auto& m : ui_.messages) out << m.text;
+    return out;
+  }
+
+  std::unique_ptr<StandInRoot> root_;
+  ServerProcess server_;
+  ScriptedUserInteraction ui_;
+  std::unique_ptr<controls::OutlineItems> items_;
+  std::unique_ptr<BrowserWindow> window_;
+  Script script_;
+};
+
+const QString kLd = QStringLiteral("O'Neil's \\ figures; 2026");
+
+TEST_F(DefinitionEndToEnd, EachKindDefinedThroughTheWindowIsInTheBrowserAndReopensAsDefined) {
+  Define(0, [](frmDfn& w, dfn::DfnForm&) {
+    Type(w, "txtDfn", 0, "city");
+    Choose(w, "cboDfn", 1, "Text");
+    Type(w, "txtDfn", 4, "12");
+    Click(w, "chkDfn", 3);
+    Click(w, "chkDfn", 1);
+    ChooseTab(w, 1);
+    Type(w, "txtDfn", 1, kLd);
+    Click(w, "cmdDfn", 1);
+    Click(w, "cmdDfn", 0);
+  });
+  Define(6, [](frmDfn& w, dfn::DfnForm&) {
+    Type(w, "txtDfn", 0, "sales");
+    Choose(w, "cboDfn", 1, "Decimal");
+    MoveDimensions(w, {"region", "month", "product"});
+    Click(w, "optDfn", 2);
+    ChooseTab(w, 1);
+    Type(w, "txtDfn", 1, kLd);
+    Click(w, "cmdDfn", 1);
+    Type(w, "txtDfn", 0, "notes");
+    Choose(w, "cboDfn", 1, "Text");
+    Type(w, "txtDfn", 4, "40");
+    MoveDimensions(w, {"product"});
+    Click(w, "cmdDfn", 1);
+    Click(w, "cmdDfn", 0);
+  });
+  Define(1, [](frmDfn& w, dfn::DfnForm&) {
+    Type(w, "txtDfn", 0, "margin");
+    Choose(w, "cboDfn", 1, "Decimal");
+    MoveDimensions(w, {"month", "product", "region"});
+    Type(w, "txtDfn", 3, "revenue * 0.2 -\n+ units");
+    Click(w, "cmdDfn", 1);
+    Click(w, "cmdDfn", 0);
+  });
+  Define(2, [](frmDfn& w, dfn::DfnForm&) {
+    Type(w, "txtDfn", 0, "forecast");
+    Click(w, "cmdDfn", 1);
+    Click(w, "cmdDfn", 0);
+  });
+  Define(3, [](frmDfn& w, dfn::DfnForm&) {
+    Type(w, "txtDfn", 0, "cleanup");
+    Click(w, "cmdDfn", 1);
+    Click(w, "cmdDfn", 0);
+  });
+  Define(4, [](frmDfn& w, dfn::DfnForm&) {
+    Type(w, "txtDfn", 0, "product.area");
+    Choose(w, "cboDfn", 1, "area");
+    MoveDimensions(w, {"product"});
+    Click(w, "cmdDfn", 1);
+    Click(w, "cmdDfn", 0);
+  });
+  Define(5, [](frmDfn& w, dfn::DfnForm&) {
+    Type(w, "txtDfn", 0, "picks");
+    Choose(w, "cboDfn", 1, "product");
+    Click(w, "cmdDfn", 1);
+    Click(w, "cmdDfn", 0);
+  });
+  EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+  EXPECT_EQ(Folder("Dimension"), (QStringList{"area", "city", "city.hier", "city.levels", "month", "product", "region"}));
+  EXPECT_TRUE(Folder("Variable").contains("sales") && Folder("Variable").contains("notes") &&
+              Folder("Variable").contains("city.long"));
+  EXPECT_EQ(Folder("Formula"), (QStringList{"margin", "revenue"}));
+  EXPECT_EQ(Folder("Model"), (QStringList{"forecast", "plan"}));
+  EXPECT_EQ(Folder("Program"), (QStringList{"cleanup", "report"}));
+  EXPECT_EQ(Folder("Relation"), (QStringList{"city.level", "city.parent", "product.area", "region.area"}));
+  EXPECT_EQ(Folder("Valueset"), (QStringList{"picks", "topproducts"}));
+
+  bool shown = false;
+  Edit("city", "DIMENSION", [&](frmDfn& w, dfn::DfnForm& f) {
+    shown = true;
+    EXPECT_EQ(w.windowTitle(), "Edit CITY");
+    EXPECT_EQ(f.cboDfn(1).text, "Text");
+    EXPECT_EQ(f.txtDfn(4).text, "12");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w.Widget("txtDfn", 1))->text(), kLd);
+    EXPECT_TRUE(f.chkDfn(3).value);
+    EXPECT_TRUE(f.chkDfn(1).value) << "installed with its hierarchy dimension";
+    EXPECT_EQ(g_HierState.strParentRel, "city.parent");
+    Click(w, "cmdDfn", 0);
+  });
+  EXPECT_TRUE(shown);
+  Edit("sales", "VARIABLE", [](frmDfn& w, dfn::DfnForm& f) {
+    EXPECT_EQ(f.cboDfn(1).text, "Decimal");
+    EXPECT_EQ(f.lstDfn(1).Texts(), (QStringList{"region", "month", "product"})) << "in the order chosen";
+    EXPECT_TRUE(f.optDfn(2).value) << "temporary";
+    EXPECT_EQ(f.txtDfn(1).text, kLd);
+    EXPECT_EQ(f.txtDfn(2).text, "Sales");
+    Click(w, "cmdDfn", 0);
+  });
+  Edit("notes", "VARIABLE", [](frmDfn& w, dfn::DfnForm& f) {
+    EXPECT_EQ(f.txtDfn(4).text, "40");
+    EXPECT_TRUE(f.optDfn(1).value);
+    Click(w, "cmdDfn", 0);
+  });
+  Edit("margin", "FORMULA", [](frmDfn& w, dfn::DfnForm& f) {
+    EXPECT_EQ(f.txtDfn(3).text, "revenue * 0.2 -\r\n+ units");
+    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(w.Widget("txtDfn", 3))->toPlainText(), "revenue * 0.2 -\n+ units");
+    Click(w, "cmdDfn", 0);
+  });
+  Edit("product.area", "RELATION", [](frmDfn& w, dfn::DfnForm& f) {
+    EXPECT_EQ(f.cboDfn(1).text, "Area");
+    EXPECT_EQ(f.lstDfn(1).Texts(), QStringList{"product"});
+    Click(w, "cmdDfn", 0);
+  });
+  EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+TEST_F(DefinitionEndToEnd, TheDemosObjectsOpenInEditMode) {
+  const struct {
+    const char* name;
+    const char* type;
+    const char* dataType;
+    QStringList dims;
+  } cases[] = {
+      {"units", "VARIABLE", "Decimal", {"month", "product", "region"}},
+      {"product", "DIMENSION", "Text", {}},
+      {"revenue", "FORMULA", "Decimal", {"month", "product", "region"}},
+      {"region.area", "RELATION", "Area", {"region"}},
+  };
+  for (const auto& c : cases) {
+    bool shown = false;
+    Edit(c.name, c.type, [&](frmDfn& w, dfn::DfnForm& f) {
+      shown = true;
+      EXPECT_EQ(w.windowTitle(), "Edit " + QString(c.name).toUpper());
+      EXPECT_EQ(f.cboDfn(1).text, c.dataType) << c.name;
+      EXPECT_EQ(f.lstDfn(1).Texts(), c.dims) << c.name;
+      EXPECT_FALSE(f.txtDfn(1).text.isEmpty()) << c.name << ": its LD";
+      Click(w, "cmdDfn", 0);
+    });
+    EXPECT_TRUE(shown) << c.name;
+  }
+  EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+TEST_F(DefinitionEndToEnd, RefusalsShowTheServersLogAndKeepTheInput) {
+  // A dimension the browser still lists but the database does not hold.
+  QString demo = "DEMO";
+  ASSERT_TRUE(InsertObjectInBrowser(demo, "Dimension", "ghost"));
+  Define(6, [&](frmDfn& w, dfn::DfnForm& f) {
+    Type(w, "txtDfn", 0, "units");
+    Choose(w, "cboDfn", 1, "Decimal");
+    Click(w, "cmdDfn", 1);
+    ASSERT_EQ(ui_.messages.size(), 1);
+    EXPECT_TRUE(ui_.messages.last().text.contains("units already exists")) << ui_.messages.last().text.toStdString();
+    EXPECT_EQ(ui_.messages.last().title, "Definition Error");
+    EXPECT_EQ(f.txtDfn(0).text, "units");
+
+    QLineEdit* name = qobject_cast<QLineEdit*>(w.Widget("txtDfn", 0));
+    name->clear();
+    Type(w, "txtDfn", 0, "haunted");
+    MoveDimensions(w, {"ghost"});
+    Click(w, "cmdDfn", 1);
+    EXPECT_TRUE(ui_.messages.last().text.contains("ghost is not a dimension")) << ui_.messages.last().text.toStdString();
+    EXPECT_EQ(f.lstDfn(1).Texts(), QStringList{"ghost"});
+    ui_.answers = {MsgAnswer::No};
+    Click(w, "cmdDfn", 0);
+  });
+  Define(1, [&](frmDfn& w, dfn::DfnForm& f) {
+    Type(w, "txtDfn", 0, "bad");
+    Choose(w, "cboDfn", 1, "Decimal");
+    MoveDimensions(w, {"product"});
+    Type(w, "txtDfn", 3, "price * bogus");
+    Click(w, "cmdDfn", 1);
+    EXPECT_TRUE(ui_.messages.last().text.contains("at 'bogus'")) << ui_.messages.last().text.toStdString();
+    EXPECT_EQ(f.txtDfn(3).text, "price * bogus");
+    EXPECT_EQ(f.txtDfn(0).text, "bad");
+    ui_.answers = {MsgAnswer::No};
+    Click(w, "cmdDfn", 0);
+  });
+  EXPECT_FALSE(Folder("Variable").contains("haunted"));
+  EXPECT_FALSE(Folder("Formula").contains("bad"));
+}
+
+}  // namespace
