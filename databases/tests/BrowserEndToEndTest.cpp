@@ -164,6 +164,30 @@ class BrowserEndToEnd : public ::testing::Test {
 
 }  // namespace
 
+// The server lists a folder in the order of the upper-cased names, byte by byte (A_B after
+// AAB and AC: '_' comes after the letters), and an object the browser inserts by itself
+// lands where the server's own listing puts it.
+TEST_F(BrowserEndToEnd, FillAndInsertAgreeOnTheOrderOfNames) {
+  ASSERT_TRUE(server_.StartPersonal());
+  std::string log;
+  ASSERT_TRUE(RunPlain({"dtb create 'SORTED.DB'", "dtb attach 'SORTED.DB'", "call db.Define('SORTED', 'A_B', 'FORMULA')",
+                        "call db.Define('SORTED', 'ac', 'FORMULA')", "call db.Define('SORTED', 'AAB', 'FORMULA')",
+                        "update", "dtb detach SORTED"},
+                       &log))
+      << log;
+  ASSERT_TRUE(Connect(kPersonalServer, BinDir(), false)) << MessageTexts().join('|').toStdString();
+  EXPECT_EQ(Folder("SORTED", "Formula"), (QStringList{"aab", "ac", "a_b"}));
+
+  ASSERT_TRUE(RunDirector(QStringLiteral("LOCAL"), QStringLiteral("call db.Define('SORTED', 'AB', 'FORMULA')")));
+  QString db = QStringLiteral("SORTED");
+  EXPECT_TRUE(InsertObjectInBrowser(db, QStringLiteral("FORMULA"), QStringLiteral("AB")));
+  const QStringList inserted = Folder("SORTED", "Formula");
+  EXPECT_EQ(inserted, (QStringList{"aab", "ab", "ac", "a_b"}));
+  RebuildBrowser();
+  EXPECT_EQ(Folder("SORTED", "Formula"), inserted);
+  EXPECT_TRUE(ui_.messages.isEmpty()) << MessageTexts().join('|').toStdString();
+}
+
 TEST_F(BrowserEndToEnd, ADayWithTheDemoDatabase) {
   MakeDemo();
   // A password-protected database and one whose object names clash with the demo's.

@@ -4,8 +4,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "Lexer.h"
 #include "Schema.h"
@@ -15,6 +17,24 @@
 namespace divoze {
 
 namespace {
+
+// SQLite keeps no memory statistics in this program: keeping them takes one mutex of the
+// whole process at every allocation, which every session's queries would wait on. Set
+// before any use of SQLite (it is refused afterwards).
+[[maybe_unused]] const int g_noMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
+// The page cache of a file's connection holds the whole file, with room to grow (SQLite's
+// own is 2 MiB, a fraction of a large database), within a bound per connection.
+constexpr std::uintmax_t kMinCacheKib = 2048;
+constexpr std::uintmax_t kMaxCacheKib = 256 * 1024;
+void SizePageCache(sqlite3* db, const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+  if (ec) return;
+  const std::uintmax_t kib = std::clamp<std::uintmax_t>(bytes / 1024 + bytes / 4096, kMinCacheKib, kMaxCacheKib);
+  const std::string pragma = "PRAGMA cache_size = -" + std::to_string(kib);
+  sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);  // a cache of the default size is no failure
+}
 
 sqlite3* OpenFile(const std::filesystem::path& file, int flags) {
   sqlite3* db = nullptr;
@@ -97,6 +117,7 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, bool
   sqlite3* db = OpenFile(file, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
   std::unique_ptr<Database> d(new Database(db, file, readOnly));
   UpgradeIfOld(file, db);
+  SizePageCache(db, file);
   d->store_ = std::make_unique<store::Store>(db, d->name_, [raw = d.get()] { raw->BeginWrite(); });
   return d;
 }

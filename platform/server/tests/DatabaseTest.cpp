@@ -1,4 +1,6 @@
 // Database files of a session: attach, detach, update, and program texts stored in them.
+#include <sqlite3.h>
+
 #include <fstream>
 
 #include "LibVb.h"
@@ -72,6 +74,14 @@ TEST_F(server_Databases, UpdateCommitsAndDetachRollsBack) {
   EXPECT_EQ(ro.log, "ERROR: KEPT is in database SALES, which is attached read-only\n");
   wire::Reply none = Run("call vdl.SaveObj('NEW')");
   EXPECT_EQ(none.log, "ERROR: no database is attached read/write to save NEW in\n");
+}
+
+// Kept memory statistics would make every allocation of SQLite take one mutex of the
+// whole server, shared by all sessions' queries: the server keeps none.
+TEST_F(server_Databases, SqliteKeepsNoMemoryStatistics) {
+  ASSERT_EQ(Run("dtb create " + Db("stats.db") + ";dtb attach " + Db("stats.db")), wire::Reply{});
+  ASSERT_EQ(Run("vb.Text='x';call vdl.SaveObj('X')"), wire::Reply{});
+  EXPECT_EQ(sqlite3_memory_used(), 0);
 }
 
 TEST_F(server_Databases, AttachRefusesWhatItCannotUse) {
