@@ -14,8 +14,6 @@ std::vector<std::string> ObjectsOfType(Database& db, std::string_view type, bool
   return db.store().ObjectNames(type, visibleOnly);
 }
 
-std::vector<std::string> ObjectNames(Database& db) { return db.store().ObjectNames("", false); }
-
 void DefineObject(Database& db, std::string_view name, std::string_view type, std::string_view definition) {
   db.store().Define(name, type, definition);
 }

@@ -25,8 +25,6 @@ bool IsObjectType(std::string_view type);
 // The objects of a type (upper case), ordered by their upper-case names; with visibleOnly,
 // only those whose USERDATA is not NO.
 std::vector<std::string> ObjectsOfType(Database& db, std::string_view type, bool visibleOnly);
-// Every object's name.
-std::vector<std::string> ObjectNames(Database& db);
 
 // Makes a new object of the type from its definition text (store/DefinitionText.h);
 // refused when the name is taken or the text names what the database does not hold. It

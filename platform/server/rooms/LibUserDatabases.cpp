@@ -37,7 +37,10 @@
 #include "LibUserDatabases.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <unordered_set>
 
 #include "Attachments.h"
 #include "DatabaseContent.h"
@@ -47,6 +50,7 @@
 #include "ServerPaths.h"
 #include "ServerState.h"
 #include "Session.h"
+#include "Store.h"
 #include "Values.h"
 
 namespace divoze {
@@ -78,21 +82,31 @@ bool LooksLikePath(std::string_view text) {
          text.find('.') != std::string_view::npos;
 }
 
-// The number of the database's objects whose names another user database holds.
+// The number of the database's objects whose names another user database holds. Each
+// other database is compared by one read of the smaller side's names, looked up in the
+// larger side's name index, so the work follows the smaller database, not the product of
+// the two.
 int Clashes(Exec& x, Database& db) {
   const UserDatabases& u = UserDbs(x.session());
-  int clashes = 0;
-  for (const std::string& object : ObjectNames(db)) {
-    for (const std::string& other : u.attached) {
-      if (SameName(other, db.name())) continue;
-      Database* o = x.session().databases().Find(other);
-      if (o && o->ObjectType(object)) {
-        ++clashes;
-        break;
-      }
+  store::Store& own = db.store();
+  const std::int64_t ownSize = own.ObjectCountBound();
+  std::optional<std::vector<std::string>> ownKeys;  // read once, when an other is the larger
+  std::unordered_set<std::string> clashing;
+  for (const std::string& other : u.attached) {
+    if (SameName(other, db.name())) continue;
+    Database* o = x.session().databases().Find(other);
+    if (!o) continue;
+    store::Store& theirs = o->store();
+    std::vector<std::string> held;
+    if (theirs.ObjectCountBound() <= ownSize) {
+      held = own.HeldNameKeys(theirs.ObjectNameKeys());
+    } else {
+      if (!ownKeys) ownKeys = own.ObjectNameKeys();
+      held = theirs.HeldNameKeys(*ownKeys);
     }
+    for (std::string& key : held) clashing.insert(std::move(key));
   }
-  return clashes;
+  return static_cast<int>(clashing.size());
 }
 
 wire::Value Open(Exec& x, Args& a) {

@@ -8,6 +8,14 @@ namespace {
 constexpr const char* kColumns =
     "id, name, kind, data_type, width, storage_class, sparsity, ld, equation, installed FROM objects";
 std::string Select(const char* where) { return std::string("SELECT ") + kColumns + " WHERE " + where; }
+
+// How many keys one look-up of HeldKeys takes.
+constexpr int kKeysAtOnce = 256;
+std::string HeldKeysSql() {
+  std::string sql = "SELECT name_key FROM objects WHERE name_key IN (?1";
+  for (int i = 2; i <= kKeysAtOnce; ++i) sql += ",?" + std::to_string(i);
+  return sql + ")";
+}
 }  // namespace
 
 ObjectTable::ObjectTable(sqlite3* db)
@@ -27,13 +35,16 @@ ObjectTable::ObjectTable(sqlite3* db)
       names_(db, "SELECT name FROM objects WHERE kind = ?1 ORDER BY name_key"),
       allNames_(db, "SELECT name FROM objects ORDER BY name_key"),
       visibleNames_(db, "SELECT name FROM objects o WHERE kind = ?1 AND NOT EXISTS (SELECT 1 FROM object_props p"
-                        " WHERE p.object = o.id AND p.key = 'USERDATA' AND upper(p.value) = 'NO') ORDER BY name_key"),
+                        " WHERE p.object = o.id AND p.key = 'USERDATA' AND p.value = 'NO' COLLATE NOCASE) ORDER BY name_key"),
       allVisibleNames_(db, "SELECT name FROM objects o WHERE NOT EXISTS (SELECT 1 FROM object_props p"
-                           " WHERE p.object = o.id AND p.key = 'USERDATA' AND upper(p.value) = 'NO') ORDER BY name_key"),
+                           " WHERE p.object = o.id AND p.key = 'USERDATA' AND p.value = 'NO' COLLATE NOCASE) ORDER BY name_key"),
       usersOf_(db, "SELECT DISTINCT object FROM object_dims WHERE dimension = ?1"),
       setSupport_(db, "INSERT INTO object_support(object, role, name) VALUES(?1, ?2, ?3)"
                       " ON CONFLICT(object, role) DO UPDATE SET name = ?3"),
-      support_(db, "SELECT role, name FROM object_support WHERE object = ?1 ORDER BY role") {}
+      support_(db, "SELECT role, name FROM object_support WHERE object = ?1 ORDER BY role"),
+      keys_(db, "SELECT name_key FROM objects"),
+      heldKeys_(db, HeldKeysSql().c_str()),
+      countBound_(db, "SELECT max(id) FROM objects") {}
 
 std::optional<ObjectInfo> ObjectTable::Read(Statement::Use& row) {
   if (!row.Step()) return std::nullopt;
@@ -103,6 +114,34 @@ void ObjectTable::Delete(ObjectId id) {
     auto q = s->Start();
     q.Bind(1, id).Run();
   }
+}
+
+std::vector<std::string> ObjectTable::Keys() {
+  auto q = keys_.Start();
+  std::vector<std::string> keys;
+  while (q.Step()) keys.push_back(q.Text(0));
+  return keys;
+}
+
+// A statement per few hundred keys rather than one per key: each statement outside a
+// transaction takes and gives back the file's read lock.
+std::vector<std::string> ObjectTable::HeldKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> held;
+  for (std::size_t from = 0; from < keys.size(); from += kKeysAtOnce) {
+    auto q = heldKeys_.Start();
+    for (int i = 0; i < kKeysAtOnce; ++i) {
+      const std::size_t k = from + static_cast<std::size_t>(i);
+      if (k < keys.size()) q.Bind(i + 1, std::string_view(keys[k]));
+      else q.BindNull(i + 1);  // matches nothing
+    }
+    while (q.Step()) held.push_back(q.Text(0));
+  }
+  return held;
+}
+
+std::int64_t ObjectTable::CountBound() {
+  auto q = countBound_.Start();
+  return q.Step() ? q.Int(0) : 0;
 }
 
 std::vector<std::string> ObjectTable::Names(std::string_view kind, bool visibleOnly) {

@@ -2,6 +2,7 @@
 // The writer and reader of objects, their dimensions in order and the names of their
 // supporting objects (tables objects, object_dims, object_support). Names are matched
 // by their upper-cased key.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,12 @@ class ObjectTable {
   // Names of the objects of a kind (every kind when empty), in upper-case ordinal order;
   // with visibleOnly, only those whose USERDATA property is not NO.
   std::vector<std::string> Names(std::string_view kind, bool visibleOnly);
+  // Every object's upper-cased name key (in no order); those of `keys` that are taken,
+  // looked up a few hundred at a time; at least the number of objects (the highest id
+  // given out).
+  std::vector<std::string> Keys();
+  std::vector<std::string> HeldKeys(const std::vector<std::string>& keys);
+  std::int64_t CountBound();
   // The objects that have the dimension among theirs.
   std::vector<ObjectId> UsersOf(ObjectId dimension);
 
@@ -40,6 +47,7 @@ class ObjectTable {
   sqlite3* db_;
   Statement byKey_, byId_, kindByKey_, insert_, insertDim_, rename_, delete_, deleteDims_, deleteSupport_;
   Statement dims_, names_, allNames_, visibleNames_, allVisibleNames_, usersOf_, setSupport_, support_;
+  Statement keys_, heldKeys_, countBound_;
 };
 
 }  // namespace divoze::store

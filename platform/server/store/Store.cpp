@@ -80,6 +80,10 @@ std::vector<std::string> Store::ObjectNames(std::string_view kind, bool visibleO
   return objects_.Names(kind, visibleOnly);
 }
 
+std::vector<std::string> Store::ObjectNameKeys() { return objects_.Keys(); }
+std::vector<std::string> Store::HeldNameKeys(const std::vector<std::string>& keys) { return objects_.HeldKeys(keys); }
+std::int64_t Store::ObjectCountBound() { return objects_.CountBound(); }
+
 ObjectInfo Store::Need(std::string_view name) {
   std::optional<ObjectInfo> o = objects_.Find(name);
   if (!o) Refuse(std::string(name) + " is not an object of database " + name_);

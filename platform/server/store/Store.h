@@ -58,6 +58,12 @@ class Store {
   // Names of a kind (every kind when empty) in upper-case ordinal order; visibleOnly
   // leaves out those whose USERDATA is NO.
   std::vector<std::string> ObjectNames(std::string_view kind, bool visibleOnly);
+  // The objects' names as they are matched (upper-cased), those of `keys` that objects
+  // here have, and at least the number of objects: for comparing two databases' names by
+  // one read of the smaller side and look-ups in the larger.
+  std::vector<std::string> ObjectNameKeys();
+  std::vector<std::string> HeldNameKeys(const std::vector<std::string>& keys);
+  std::int64_t ObjectCountBound();
   // Makes an object; refused for an empty or taken name, an unknown kind, or dimensions
   // that are not dimensions of this database.
   ObjectId Define(std::string_view name, const ObjectDefinition& definition);

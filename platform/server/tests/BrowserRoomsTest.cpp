@@ -106,6 +106,42 @@ TEST_F(server_BrowserRooms, NameClashesOldVersionsAndClosingByNameOrPath) {
   EXPECT_EQ(Text(again, 2), "OK") << "attaching upgraded it";
 }
 
+// The clash count compares names without regard to case, counts an object held by two
+// other databases once, and gives the same count whichever of two databases is the larger
+// (each is read on its smaller side), also past one look-up's worth of names.
+TEST_F(server_BrowserRooms, NameClashesAgainstSmallerAndLargerDatabases) {
+  const auto data = root / "data";
+  std::filesystem::create_directories(data);
+  auto make = [&](const std::string& name, const std::vector<std::string>& objects) {
+    std::string text = "dtb create " + Quote((data / (name + ".DB")).string()) + "\ndtb attach " +
+                       Quote((data / (name + ".DB")).string());
+    for (const std::string& o : objects) text += "\ncall db.Define('" + name + "', '" + o + "', 'FORMULA')";
+    ASSERT_EQ(Run(text + "\nupdate\ndtb detach " + name).log, "");
+  };
+  auto attach = [&](const std::string& name) {
+    wire::Reply r = D("ifcopy=no;call vdl.dbop('db open', '" + (data / (name + ".DB")).string() + "','')");
+    EXPECT_EQ(D("CALL VDL.DBATTACH ('" + name + "')").log, "");
+    return r.blocks.size() == 3 ? r.blocks[1].rows.at(0).cells.at(0).integer : -1;
+  };
+  make("MAIN", {"Alpha", "beta", "Gamma", "delta"});
+  make("FEW", {"ALPHA", "zeta"});                         // smaller than MAIN
+  make("MANY", {"alpha", "BETA", "x1", "x2", "x3", "x4"});  // larger than MAIN
+  EXPECT_EQ(attach("FEW"), 0);
+  EXPECT_EQ(attach("MANY"), 1);  // alpha
+  EXPECT_EQ(attach("MAIN"), 2);  // Alpha (in both), beta
+
+  std::vector<std::string> wide, narrow, sub;
+  for (int i = 0; i < 600; ++i) wide.push_back("n" + std::to_string(i));
+  for (int i = 0; i < 300; ++i) narrow.push_back("N" + std::to_string(2 * i));
+  for (int i = 0; i < 280; ++i) sub.push_back("n" + std::to_string(2 * i + 1));
+  make("WIDE", wide);
+  make("NARROW", narrow);
+  make("SUB", sub);
+  EXPECT_EQ(attach("NARROW"), 0);
+  EXPECT_EQ(attach("WIDE"), 300);  // looked up in WIDE: NARROW's names
+  EXPECT_EQ(attach("SUB"), 280);   // looked up in WIDE: SUB's own names
+}
+
 TEST_F(server_BrowserRooms, ChangesLastOnlyOnceUpdated) {
   MakeDatabase(root / "home" / "SALES.DB");
   ASSERT_EQ(Run("dtb attach SALES.DB").log, "");
