@@ -54,7 +54,8 @@ endif()
 # Through the real client-interface library and a real personal server (skipped while
 # either is missing from the build's bin directory).
 tolvar_add_gtest(databases_end_to_end_test
-  SOURCES ${_browser_tests}/BrowserEndToEndTest.cpp ${CMAKE_SOURCE_DIR}/session/tests/ConnectTestSupport.cpp
+  SOURCES ${_browser_tests}/RealServerFixture.h ${_browser_tests}/BrowserEndToEndTest.cpp
+          ${CMAKE_SOURCE_DIR}/session/tests/ConnectTestSupport.cpp
   LIBS tolvar_databases tolvar_session_appinit tolvar_session_connect tolvar_session_startup tolvar_demo_database
        tolvar_pds tolvar_win_profile tolvar_win_registry tolvar_platform_common tolvar_mdlink_api)
 target_include_directories(databases_end_to_end_test PRIVATE ${CMAKE_SOURCE_DIR}/session/tests)

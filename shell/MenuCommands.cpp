@@ -179,7 +179,13 @@ bool MenuItemAvailable(const QString& key) {
       {"mnuSysItem(1)", [] { return bool(MenuHooks().SetSystemShutdownProgram); }},
       {"mnuWinInspect", [] { return bool(Shell().RefreshInspector); }},
   };
-  if (key.startsWith(QLatin1String("mnuDfn("))) return bool(MenuHooks().DefineNewObject);
+  const auto dictionaryItem = [](int item) {
+    return !MenuHooks().DictionaryItemAvailable || MenuHooks().DictionaryItemAvailable(item);
+  };
+  if (key.startsWith(QLatin1String("mnuDfn("))) return bool(MenuHooks().DefineNewObject) && dictionaryItem(4);
+  for (const int item : {0, 4, 5}) {
+    if (key == QStringLiteral("mnuDictItem(%1)").arg(item) && !dictionaryItem(item)) return false;
+  }
   if (key == QLatin1String("mnuToolItem(0)"))  // the Import submenu: while any of its items can run
     return MenuItemAvailable("mnuImport(0)") || MenuItemAvailable("mnuImport(1)") || MenuItemAvailable("mnuImport(2)");
   const auto it = needs.constFind(key);

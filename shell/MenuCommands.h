@@ -35,6 +35,9 @@ struct MenuServices {
   std::function<void()> RenameSelectedObject;
   std::function<void()> DeleteSelectedObject;
   std::function<void()> ShowSearchDialog;
+  // Whether Execute (0), Define (4) or Edit (5) of the Dictionary menu would open a window
+  // for the selection now; unset: whenever its command is there.
+  std::function<bool(int item)> DictionaryItemAvailable;
   // Tools.
   std::function<void()> OpenTextLoaderWindow;
   std::function<void()> OpenSqlLoaderWindow;

@@ -8,6 +8,7 @@
 #include "CommandChannel.h"
 #include "ConnectWindows.h"
 #include "DefinitionWindows.h"
+#include "DictionaryForms.h"
 #include "MenuCommands.h"
 #include "frmSQLCnct.h"
 #include "modStartup.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   InstallBrowserWindows();
   InstallDefinitionWindows();
   InstallSqlConnectionWindows();
+  InstallDictionaryWindows();
   InstallMenuCommands();
   return Main(app);
 }

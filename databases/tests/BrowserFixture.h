@@ -80,6 +80,12 @@ class BrowserTest : public ::testing::Test, public ScriptedSession {
     for (int i = 0; i < items.ListCount(); ++i) out << items.List(i);
     return out;
   }
+  // The objects the outline lists in one folder of one database.
+  static QStringList Folder(const QString& database, const QString& folder) {
+    QStringList names;
+    GetFolderObjects(database, folder, names);
+    return names;
+  }
   int IndexOf(const QString& path) const {
     for (int i = 0; i < items.ListCount(); ++i) {
       if (items.FullPath(i) == path) return i;
