@@ -13,6 +13,7 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterDfnObjRoom,
     RegisterSetupRoom, RegisterLanguagesRoom, RegisterSelectionsRoom, RegisterRelationsRoom,
     RegisterShutdownProgramRoom,
+    RegisterInterchangeRoom, RegisterConvertRoom,
 };
 }  // namespace
 

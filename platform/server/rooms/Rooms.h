@@ -26,6 +26,8 @@ void RegisterLanguagesRoom(Library& lib);      // vdl.LangMnt
 void RegisterSelectionsRoom(Library& lib);     // vdl.SelMnt, TV_SELVALUE, TV_SELLANGSCRIPT
 void RegisterRelationsRoom(Library& lib);      // vdl.RelMnt
 void RegisterShutdownProgramRoom(Library& lib);  // TV_SYSCLOSEPRG
+void RegisterInterchangeRoom(Library& lib);  // JXF.Export, jxf.list, jxf.import, DBObject.list
+void RegisterConvertRoom(Library& lib);      // VDL.APPCVT
 
 // The server's whole library: every room above.
 Library BuildLibrary();

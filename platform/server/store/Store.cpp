@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "DefinitionText.h"
+#include "ImageStatements.h"
 #include "Lexer.h"
 #include "Schema.h"
 #include "StoreWrite.h"
@@ -37,7 +38,8 @@ Store::Store(sqlite3* db, std::string databaseName, std::function<void()> beginW
       batchRollback_(db, "ROLLBACK TO store_batch"),
       meta_(db, "SELECT value FROM meta WHERE key = ?1"),
       setMeta_(db, "INSERT INTO meta(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"),
-      removeMeta_(db, "DELETE FROM meta WHERE key = ?1") {}
+      removeMeta_(db, "DELETE FROM meta WHERE key = ?1"),
+      images_(std::make_unique<ImageStatements>(db)) {}
 
 Store::~Store() = default;
 

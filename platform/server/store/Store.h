@@ -12,11 +12,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "CellTable.h"
 #include "HierarchyTable.h"
 #include "ObjectCopy.h"
+#include "ObjectImage.h"
 #include "ObjectTable.h"
 #include "ProgramTable.h"
 #include "PropertyTable.h"
@@ -27,6 +29,8 @@
 #include "Wire.h"
 
 namespace divoze::store {
+
+struct ImageStatements;
 
 class Store {
  public:
@@ -160,6 +164,31 @@ class Store {
   void SetDefaultRelation(const DefaultRelation& relation);
   void DeleteDefaultRelation(std::string_view id);
 
+  // --- whole objects, for the interchange files (StoreImages.cpp)
+  // What the database keeps of each object, read one at a time in the order given.
+  void ReadImages(const std::vector<ObjectId>& objects, const std::function<void(const ObjectImage&)>& each);
+  // The writes below look values up by text through a cache the caller keeps for one run
+  // of them (a Batch whose failure drops the cache with it). Each is one write.
+  using ValueIdCache = std::unordered_map<ObjectId, std::unordered_map<std::string, ValueId>>;
+  // Makes the object of an image whose name is free here; its dimensions (and a relation's
+  // or valueset's dimension) must be dimensions of this database. A dimension gets its
+  // values and hierarchies; cells come only withCells. Returns the cells left out because
+  // a value of theirs is not in this database.
+  std::int64_t MakeObject(const ObjectImage& image, bool withCells, ValueIdCache& cache);
+  // Gives an object of the same kind and dimensions the image's definition: data type,
+  // width, storage class, sparsity, LD, equation, supporting names, properties, text and,
+  // for a dimension, hierarchies (places at values it lacks are left out).
+  void ReplaceDefinition(ObjectId object, const ObjectImage& image, ValueIdCache& cache);
+  // How a dimension takes an image's values: Append adds those it lacks, at the end; Match
+  // keeps its own; Replace makes them the image's (in its order, with its labels), values
+  // the image lacks leaving with their cells.
+  enum class ValueMerge { Append, Match, Replace };
+  // Returns the number of values added.
+  int MergeValues(ObjectId dimension, const ObjectImage& image, ValueMerge merge, ValueIdCache& cache);
+  // Writes the image's cells over those of a variable or relation of the same dimensions;
+  // returns the cells left out because a value of theirs is not in this database.
+  std::int64_t WriteCells(ObjectId object, const ObjectImage& image, ValueIdCache& cache);
+
   // --- the file's own marks (password hash, server version)
   std::optional<std::string> Meta(std::string_view key);
   void SetMeta(std::string_view key, std::string_view value);
@@ -172,6 +201,10 @@ class Store {
   ValueId NeedValue(const ObjectInfo& dimension, std::string_view value);
   SelectionInfo NeedSelection(int number);
   SystemTable& NeedSystem();
+
+  const std::unordered_map<std::string, ValueId>& ValueIds(ObjectId dimension, ValueIdCache& cache);
+  std::int64_t PutCells(const ObjectInfo& object, const ObjectImage& image, bool fresh, ValueIdCache& cache);
+  void PutHierarchies(ObjectId dimension, const ObjectImage& image, ValueIdCache& cache);
 
   sqlite3* db_;
   std::string name_;
@@ -186,6 +219,7 @@ class Store {
   SelectionTable selections_;
   std::unique_ptr<SystemTable> system_;  // only while the file holds the system's tables
   Statement savepoint_, release_, rollbackTo_, batch_, batchRelease_, batchRollback_, meta_, setMeta_, removeMeta_;
+  std::unique_ptr<ImageStatements> images_;
 };
 
 // The seven kinds of object.
