@@ -7,3 +7,4 @@ bool g_bBusy = false;
 bool g_bDialogCancelled = false;
 QString g_strCurrentDir;
 QString g_strCommand;
+QString g_strLoadSpecName;
