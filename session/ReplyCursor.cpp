@@ -34,10 +34,12 @@ struct ReplyPages {
   std::string ansi;
   std::string oem;
   bool ansiIsUtf8 = true;
+  bool oemSharesAscii = true;  // an ASCII value needs no conversion from OEM to ANSI
   void Refresh() {
     ansi = platform::AnsiCodePage();
     oem = platform::OemCodePage();
     ansiIsUtf8 = strcasecmp(ansi.c_str(), "UTF-8") == 0;
+    oemSharesAscii = platform::SharesAscii(oem, ansi);
   }
 };
 
@@ -64,19 +66,48 @@ QString AnsiText(std::string_view bytes) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// The last name made from a name buffer, with the bytes it was made from: a list's edge
+// value is read twice for each row (ReadEdgeValue, then MoveToRow), and made once.
+struct NameMemo {
+  bool valid = false;
+  bool allNul = false;
+  std::string bytes;
+  QString text;
+};
+
+NameMemo& Memo() {
+  static NameMemo memo;
+  return memo;
+}
+
 // The text of a name buffer filled by the interface: "" for a buffer of NULs only,
 // otherwise cut at its NUL and right-trimmed. Names pass without code-page conversion.
-QString NameText(const QByteArray& buffer) {
-  if (AllNul(buffer)) return QString();
-  std::string_view text = UpToNul(buffer);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return AnsiText(text);
+const QString& NameText(const QByteArray& buffer) {
+  const bool allNul = AllNul(buffer);
+  std::string_view text;
+  if (!allNul) {
+    text = UpToNul(buffer);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  }
+  NameMemo& m = Memo();
+  if (m.valid && m.allNul == allNul && m.bytes == text) return m.text;
+  m.text = allNul ? QString() : AnsiText(text);
+  m.bytes.assign(text);
+  m.allNul = allNul;
+  m.valid = true;
+  return m.text;
+}
+
+// Takes a text over unless the target already holds that very text (a kept one is not
+// assigned again).
+void Keep(QString& target, const QString& text) {
+  if (!target.isSharedWith(text) || target.isNull() != text.isNull()) target = text;
 }
 
 // A value text of the interface: OEM unless the server passes texts unconverted.
 QString ValueText(std::string_view bytes) {
-  if (g_Session.iServerVersion == 1) return AnsiText(bytes);
   const ReplyPages& p = Pages();
+  if (g_Session.iServerVersion == 1 || (p.oemSharesAscii && platform::IsAscii(bytes))) return AnsiText(bytes);
   return AnsiText(platform::ConvertCodePage(bytes, p.oem, p.ansi));
 }
 
@@ -127,6 +158,7 @@ bool SelectDataBlock(int block) {
   ResetCursorState();
   if (block > g_Session.iDataBlocks) return false;
   Pages().Refresh();
+  Memo().valid = false;
   IMdlink& md = Mdlink();
   int d = md.MdResponseData(g_Session.hResponse, block);
   if (d == 0) return true;
@@ -171,7 +203,7 @@ bool SelectEdge(int edge) {
     return md.MdDataEdgeName(g_Session.hData, g_Session.lEdge, buffer, length);
   });
   if (rc != 0) return false;
-  g_Session.strEdgeName = NameText(name);
+  Keep(g_Session.strEdgeName, NameText(name));
   int values = md.MdDataEdgeNumValues(g_Session.hData, g_Session.lEdge);
   if (values == -1) {
     Say(7807);
@@ -194,7 +226,7 @@ bool ReadEdgeValue(int32_t valueNumber) {
   });
   if (rc == 1) return true;  // answered without a text: strEdgeValue keeps its text
   if (rc != 0) return false;
-  g_Session.strEdgeValue = NameText(text);
+  Keep(g_Session.strEdgeValue, NameText(text));
   return true;
 }
 

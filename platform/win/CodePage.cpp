@@ -53,16 +53,13 @@ struct Direction {
 
 Direction& DirectionOf(const std::string& from, const std::string& to) {
   thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<Direction>> directions;
-  auto& slot = directions[{from, to}];
-  if (!slot) slot = std::make_unique<Direction>(from, to);
-  return *slot;
-}
-
-bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) - 1u >= 127u) return false;
-  }
-  return true;
+  // Texts mostly come in runs of one direction: the last one is found without a look-up.
+  thread_local const std::pair<const std::pair<std::string, std::string>, std::unique_ptr<Direction>>* last = nullptr;
+  if (last && last->first.first == from && last->first.second == to) return *last->second;
+  auto it = directions.try_emplace({from, to}).first;
+  if (!it->second) it->second = std::make_unique<Direction>(from, to);
+  last = &*it;
+  return *it->second;
 }
 
 // Runs one conversion over the whole input. A sequence the converter refuses (invalid in the
@@ -115,6 +112,19 @@ std::string Direction::Convert(std::string_view text) const {
 }
 
 }  // namespace
+
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) - 1u >= 127u) return false;
+  }
+  return true;
+}
+
+bool SharesAscii(const std::string& from, const std::string& to) {
+  if (strcasecmp(from.c_str(), to.c_str()) == 0) return true;
+  const Direction& d = DirectionOf(from, to);
+  return !d.ok() || d.keepsAscii;
+}
 
 std::string AnsiCodePage() { return EnvOr("TOLVAR_ANSI_CODEPAGE", "UTF-8"); }
 std::string OemCodePage() { return EnvOr("TOLVAR_OEM_CODEPAGE", "CP850"); }

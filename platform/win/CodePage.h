@@ -20,6 +20,12 @@ std::string OemCodePage();
 // text from code page `from` to code page `to`.
 std::string ConvertCodePage(std::string_view text, const std::string& from, const std::string& to);
 
+// Whether ConvertCodePage(text, from, to) gives every ASCII text back as it is (the two
+// pages share ASCII without shifts, or need no conversion), and whether a text is ASCII
+// (every byte from 1 to 127): together they let a caller skip the conversion.
+bool SharesAscii(const std::string& from, const std::string& to);
+bool IsAscii(std::string_view text);
+
 std::string AnsiToOem(std::string_view text);
 std::string OemToAnsi(std::string_view text);
 

@@ -84,6 +84,17 @@ TEST(win_CodePage, Utf8AndAnsiOfAnotherPage) {
   EXPECT_EQ(platform::AnsiToUtf8("\xE9\x80"), "\xC3\xA9\xE2\x82\xAC");
 }
 
+// What lets a caller skip the conversion of an ASCII text agrees with the conversion.
+TEST(win_CodePage, SharesAsciiOnlyWherePagesGiveAsciiBack) {
+  EXPECT_TRUE(platform::SharesAscii("CP850", "UTF-8"));
+  EXPECT_TRUE(platform::SharesAscii("cp1252", "CP1252"));
+  EXPECT_FALSE(platform::SharesAscii("UTF-8", "UTF-16LE"));
+  EXPECT_FALSE(platform::SharesAscii("ISO-2022-JP", "UTF-8"));  // ESC starts a shift
+  EXPECT_TRUE(platform::IsAscii("plain text ~"));
+  EXPECT_FALSE(platform::IsAscii("caf\xC3\xA9"));
+  EXPECT_FALSE(platform::IsAscii(std::string("a\0b", 3)));
+}
+
 // The converters are kept between calls: a stateful page's shift state must not carry over
 // from one text into the next, in either direction, and a text cut in the shifted state
 // still ends with its return to the initial state.
