@@ -28,8 +28,6 @@ int ConfiguredWaitMs() {
 
 }  // namespace
 
-int CommandWaitMs() { return ConfiguredWaitMs(); }
-
 int HandshakeWaitMs() {
   int configured = ConfiguredWaitMs();
   return configured > 0 ? std::min(configured, kHandshakeLimitMs) : kHandshakeLimitMs;
@@ -45,13 +43,14 @@ std::unique_ptr<Connection> Connection::Connect(const Endpoint& endpoint, std::s
                                                  : wire::ConnectTcp(endpoint.host, endpoint.port, error);
   if (fd < 0) return nullptr;
   // A configured limit also bounds a write to a server that stopped reading.
-  if (int ms = ConfiguredWaitMs(); ms > 0) {
+  const int ms = ConfiguredWaitMs();
+  if (ms > 0) {
     timeval tv{};
     tv.tv_sec = ms / 1000;
     tv.tv_usec = (ms % 1000) * 1000;
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
   }
-  return std::unique_ptr<Connection>(new Connection(fd));
+  return std::unique_ptr<Connection>(new Connection(fd, ms));
 }
 
 Connection::~Connection() { Drop(); }

@@ -10,11 +10,6 @@
 
 namespace mdlink {
 
-// How long a response may take, in milliseconds (-1 = no limit: wait until the server
-// answers or its end of the socket closes, which happens when the server process dies).
-// TOLVAR_MDLINK_TIMEOUT_MS, when set to a positive number, limits every wait; otherwise a
-// command may run as long as the server works on it.
-int CommandWaitMs();
 // The open and start requests are answered at once by a live server: they wait at most
 // 30 seconds (less when TOLVAR_MDLINK_TIMEOUT_MS says so).
 int HandshakeWaitMs();
@@ -35,12 +30,19 @@ class Connection {
   // Sends the request without waiting for an answer (best effort).
   void Post(const wire::Request& request);
   bool Broken() const { return fd_ < 0; }
+  // How long a response may take, in milliseconds (-1 = no limit: wait until the server
+  // answers or its end of the socket closes, which happens when the server process dies).
+  // TOLVAR_MDLINK_TIMEOUT_MS, when set to a positive number, limits every wait; otherwise a
+  // command may run as long as the server works on it. It is read when the connection is
+  // made.
+  int CommandWaitMs() const { return commandWaitMs_; }
 
  private:
-  explicit Connection(int fd) : fd_(fd) {}
+  Connection(int fd, int commandWaitMs) : fd_(fd), commandWaitMs_(commandWaitMs) {}
   bool Write(const wire::Request& request, std::string* error);
   void Drop();
   int fd_ = -1;
+  int commandWaitMs_ = -1;
 };
 
 // Overwrites a text that held a secret before it is released.

@@ -307,7 +307,7 @@ int MdServerExecute(int hSession, const char* command) {
     {
       std::lock_guard io(s->io);
       if (s->dead || !s->conn || s->conn->Broken()) return 0;
-      resp = s->conn->Exchange(wire::Request{wire::RequestKind::Execute, {command}}, CommandWaitMs());
+      resp = s->conn->Exchange(wire::Request{wire::RequestKind::Execute, {command}}, s->conn->CommandWaitMs());
       if (s->conn->Broken()) {
         // The server went away (or never answered in time): the session is over.
         s->dead = true;
