@@ -22,6 +22,7 @@
 
 #include "AppState.h"
 #include "BenchHarness.h"
+#include "BrowserBench.h"
 #include "CommandChannel.h"
 #include "Outline.h"
 #include "ReplyCursor.h"
@@ -63,19 +64,8 @@ int main(int argc, char** argv) {
   bench::MakeObjectsDatabase(kDatabase, objects);
 
   QApplication app(argc, argv);
-  if (LoadMdlinkLibrary() != -1) Die("cannot load the client interface");
-  if (!OpenSession(QString())) Die("cannot open a session");
-  g_bGeneralMode = true;
-  g_Session.strServerSystem = QStringLiteral("UNIX");
-  if (!ServerExecute(QStringLiteral("dtb attach 'BIG.DB' ro"))) Die("cannot attach BIG.DB");
-
-  controls::Outline outline;
-  outline.resize(300, 700);
-  outline.show();
-  BrowserWindow window;
-  window.otlDB = &outline.Items();
-  QObject::connect(&outline, &controls::Outline::Expanded, [](int i) { BrowserExpandNotification(i); });
-  g_frmBrowser = &window;
+  bench::BrowserBench browserBench("bench_browser_fill", kDatabase);
+  controls::Outline& outline = browserBench.outline;
 
   std::vector<std::map<std::string, double>> raw;
   std::vector<double> channel, browser;
@@ -109,8 +99,5 @@ int main(int argc, char** argv) {
   std::printf("browser_us_per_object=%.6g\n", c * 1000 / objects);
   bench::PrintRatio("browser filled with " + std::to_string(objects) + " objects: browser / raw client", c / a, 1.5);
 
-  g_frmBrowser = nullptr;
-  CloseSession();
-  FreeMdlinkLibrary();
   return 0;
 }

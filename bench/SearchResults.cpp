@@ -21,6 +21,7 @@
 
 #include "AppState.h"
 #include "BenchHarness.h"
+#include "BrowserBench.h"
 #include "BrowserServices.h"
 #include "CommandChannel.h"
 #include "Outline.h"
@@ -54,28 +55,17 @@ int main(int argc, char** argv) {
   bench::MakeObjectsDatabase(kDatabase, objects);
 
   QApplication app(argc, argv);
-  if (LoadMdlinkLibrary() != -1) Die("cannot load the client interface");
-  if (!OpenSession(QString())) Die("cannot open a session");
-  g_bGeneralMode = true;
-  g_Session.strServerSystem = QStringLiteral("UNIX");
-  const std::string attach = std::string("dtb attach '") + kDatabase + ".DB' ro";
-  if (!ServerExecute(QString::fromStdString(attach))) Die("cannot attach BIG.DB");
+  bench::BrowserBench browserBench("bench_search_results", kDatabase);
+  controls::Outline& outline = browserBench.outline;
   for (const std::string& c : {kInitialize, kCriterion}) {
     if (!RunDirector(QStringLiteral("LOCAL"), QString::fromStdString(c)) || !g_Session.strLogText.isEmpty())
       Die("the search criterion was refused: " + g_Session.strLogText.toStdString());
   }
-
-  controls::Outline outline;
-  outline.resize(300, 700);
-  outline.show();
-  BrowserWindow window;
-  window.otlDB = &outline.Items();
-  QObject::connect(&outline, &controls::Outline::Expanded, [](int i) { BrowserExpandNotification(i); });
-  g_frmBrowser = &window;
   SetViewChecked(BrowserView::UserVisible, false);
   SetViewChecked(BrowserView::SearchResults, true);
 
-  const std::string setup = attach + "\n" + Director(kInitialize) + "\n" + Director(kCriterion);
+  const std::string setup =
+      std::string("dtb attach '") + kDatabase + ".DB' ro\n" + Director(kInitialize) + "\n" + Director(kCriterion);
   std::vector<std::map<std::string, double>> raw;
   std::vector<double> browser;
   int shown = 0;
@@ -98,8 +88,5 @@ int main(int argc, char** argv) {
   bench::PrintRatio("search matching " + std::to_string(objects) + " objects: Search Results view / raw client", b / a,
                     2.0);
 
-  g_frmBrowser = nullptr;
-  CloseSession();
-  FreeMdlinkLibrary();
   return 0;
 }

@@ -108,11 +108,6 @@ int SelectedItemLevel() {
   return o && o->ListIndex() >= 0 ? o->Level(o->ListIndex()) : 0;
 }
 
-QString SelectedItemText() {
-  const controls::OutlineItems* o = g_frmBrowser ? g_frmBrowser->otlDB : nullptr;
-  return o && o->ListIndex() >= 0 ? o->List(o->ListIndex()) : QString();
-}
-
 void WireBrowserHooks() {
   BrowserServices& b = BrowserHooks();
   const BrowserServices defaults = b;
@@ -230,7 +225,7 @@ void InstallBrowserWindows() {
 
   MenuServices& menus = MenuHooks();
   menus.SelectedItemLevel = SelectedItemLevel;
-  menus.SelectedItemText = SelectedItemText;
+  menus.SelectedItemText = [] { return GetSelectedItemText(); };
   menus.SelectedObjectType = [] { return GetSelectedObjectType(); };
   menus.AttachedDatabaseCount = [] {
     QStringList names;

@@ -16,20 +16,8 @@ namespace {
 
 QString S(int id) { return GetResString(id); }
 
-QString SelectedItemText() {
-  const controls::OutlineItems* o = g_frmBrowser ? g_frmBrowser->otlDB : nullptr;
-  return o && o->ListIndex() >= 0 ? o->List(o->ListIndex()) : QString();
-}
-
 void ShowDialog(const DictChangeForm& form) {
   if (DictionaryDialogs().ShowDictChangeDialog) DictionaryDialogs().ShowDictChangeDialog(form);
-}
-
-// The server's log as it is shown: without the line end of its last message.
-QString LogText() {
-  QString log = g_Session.strLogText;
-  while (log.endsWith(QLatin1Char('\n')) || log.endsWith(QLatin1Char('\r'))) log.chop(1);
-  return log;
 }
 
 // After an object left the browser or came into it: the view is rebuilt where the
@@ -37,6 +25,15 @@ QString LogText() {
 void AfterBrowserChange(bool changedInPlace) {
   if (!changedInPlace) RefreshBrowserView();
   UpdateBrowserStatus();
+}
+
+// The server's check of a rename or delete; a refusal is shown under the title. True when
+// the change may go on.
+bool CheckAllowed(const QString& op, const QString& database, const QString& name, int titleId) {
+  if (!RunDirector(QString(), DictCheckCommand(op, database, name))) return false;
+  if (g_Session.strLogText.isEmpty()) return true;
+  ShowMessage(ShownLogText(), S(titleId), MsgIcon::Exclamation);
+  return false;
 }
 
 }  // namespace
@@ -56,21 +53,17 @@ QString DictChangeCommand(const QString& op, const QString& database, const QStr
 }
 
 void CopySelectedObject() {
-  const QString name = SelectedItemText();
+  const QString name = GetSelectedItemText();
   g_bDialogCancelled = false;
   ShowDialog(DictChangeForm{S(5507), S(5508) + name + QStringLiteral("..."), S(5509), S(5510), QStringLiteral("COPY")});
 }
 
 void RenameSelectedObject() {
-  const QString name = SelectedItemText();
+  const QString name = GetSelectedItemText();
   const QString database = GetSelectedDatabase();
   {
     HourglassGuard hourglass;
-    if (!RunDirector(QString(), DictCheckCommand(QStringLiteral("RENAME"), database, name))) return;
-    if (!g_Session.strLogText.isEmpty()) {
-      ShowMessage(LogText(), S(7738), MsgIcon::Exclamation);
-      return;
-    }
+    if (!CheckAllowed(QStringLiteral("RENAME"), database, name, 7738)) return;
   }
   g_bDialogCancelled = false;
   ShowDialog(DictChangeForm{S(5511), S(5512) + name + QStringLiteral("..."), S(5513), S(5514), QStringLiteral("RENAME")});
@@ -78,7 +71,7 @@ void RenameSelectedObject() {
 }
 
 bool DictChangeOk(const QString& tag, const QString& newName) {
-  const QString name = SelectedItemText();
+  const QString name = GetSelectedItemText();
   QString database = GetSelectedDatabase();
   const bool copy = tag.toUpper() == QLatin1String("COPY");
   HourglassGuard hourglass;
@@ -87,7 +80,7 @@ bool DictChangeOk(const QString& tag, const QString& newName) {
   bool done = false;
   if (RunDirector(QString(), DictChangeCommand(tag, database, name, newName))) {
     if (!g_Session.strLogText.isEmpty()) {
-      ShowMessage(LogText(), (copy ? QStringLiteral("Copy") : QStringLiteral("Rename")) + S(5515), MsgIcon::Exclamation);
+      ShowMessage(ShownLogText(), (copy ? QStringLiteral("Copy") : QStringLiteral("Rename")) + S(5515), MsgIcon::Exclamation);
     } else {
       const QString type = FetchValue(QString(), TypeQuestion(newName)).toString().toUpper();
       // The outline shows names in lower case: a new spelling of the same name changes nothing.
@@ -111,20 +104,16 @@ void DictChangeCancel() { g_bDialogCancelled = true; }
 
 void DeleteSelectedObject() {
   const QString database = GetSelectedDatabase();
-  const QString name = SelectedItemText();
+  const QString name = GetSelectedItemText();
   HourglassGuard hourglass;
-  if (!RunDirector(QString(), DictCheckCommand(QStringLiteral("DELETE"), database, name))) return;
-  if (!g_Session.strLogText.isEmpty()) {
-    ShowMessage(LogText(), S(7729), MsgIcon::Exclamation);
-    return;
-  }
+  if (!CheckAllowed(QStringLiteral("DELETE"), database, name, 7729)) return;
   const bool formatting = IsNonZeroAnswer(FetchValue(QStringLiteral("LOCAL"), FormatForQuestion(name)));
   const QString question = (formatting ? S(7730) : S(7731)) + name + QStringLiteral("?");
   if (UI().MessageBox(question, S(7732) + name.toUpper(), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) return;
   UI().ShowStatus(S(7758) + name + QStringLiteral("..."));
   if (RunDirector(QString(), DictChangeCommand(QStringLiteral("DELETE"), database, name))) {
     if (!g_Session.strLogText.isEmpty()) {
-      ShowMessage(LogText(), S(7733), MsgIcon::Exclamation);
+      ShowMessage(ShownLogText(), S(7733), MsgIcon::Exclamation);
     } else {
       QString removed = name;
       AfterBrowserChange(RemoveObjectFromBrowser(removed, database));

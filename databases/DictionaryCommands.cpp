@@ -7,6 +7,7 @@
 #include "DictionaryDialogs.h"
 #include "DictionaryWindows.h"
 #include "ResStrings.h"
+#include "SessionState.h"
 #include "SqlConnections.h"
 #include "UserInteraction.h"
 #include "modBrowser.h"
@@ -14,11 +15,6 @@
 namespace {
 
 QString S(int id) { return GetResString(id); }
-
-QString SelectedItemText() {
-  const controls::OutlineItems* o = g_frmBrowser ? g_frmBrowser->otlDB : nullptr;
-  return o && o->ListIndex() >= 0 ? o->List(o->ListIndex()) : QString();
-}
 
 void RefreshInspectorHook() {
   if (BrowserHooks().RefreshInspector) BrowserHooks().RefreshInspector();
@@ -73,6 +69,12 @@ QString StrippedQuestion(const QString& name) { return Question(QStringLiteral("
 QString TypeQuestion(const QString& name) { return Question(QStringLiteral("Obj(Type '"), name); }
 QString DataFileQuestion(const QString& name) { return Question(QStringLiteral("Obj (property 'DLFILE' '"), name); }
 
+QString ShownLogText() {
+  QString log = g_Session.strLogText;
+  while (log.endsWith(QLatin1Char('\n')) || log.endsWith(QLatin1Char('\r'))) log.chop(1);
+  return log;
+}
+
 bool DefineAvailable() { return bool(DictionaryWindows().OpenNewDefinition); }
 
 bool EditAvailable(const QString& type) {
@@ -94,7 +96,7 @@ void DefineNewObject(int kind) {
 void EditSelectedObject() {
   DisableMenus();
   UI().SetBusy(0);
-  const QString name = SelectedItemText();
+  const QString name = GetSelectedItemText();
   const QString type = GetSelectedObjectType().toUpper();
   if (type == QLatin1String("DIMENSION") || type == QLatin1String("RELATION") || type == QLatin1String("VARIABLE")) {
     OpenInDefinitionWindow(name, type);
@@ -112,7 +114,7 @@ void EditSelectedObject() {
 }
 
 void ExecuteSelectedObject() {
-  const QString name = SelectedItemText().toUpper();
+  const QString name = GetSelectedItemText().toUpper();
   const QString type = FetchValue(QStringLiteral("Local"), TypeQuestion(name)).toString();
   const QString dataFile = FetchValue(QStringLiteral("Local"), DataFileQuestion(name)).toString();
   if (!dataFile.isEmpty()) {

@@ -28,3 +28,6 @@ QString FormatForQuestion(const QString& name);  // obj (hasproperty 'FORMATFOR'
 QString StrippedQuestion(const QString& name);   // obj (stripped '<name>')
 QString TypeQuestion(const QString& name);       // Obj(Type '<name>')
 QString DataFileQuestion(const QString& name);   // Obj (property 'DLFILE' '<name>')
+
+// The last reply's log as a message shows it: without the line end of its last line.
+QString ShownLogText();

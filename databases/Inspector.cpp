@@ -64,12 +64,6 @@ bool IsTrueText(const QString& text) {
          text.trimmed().compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
 }
 
-QString LogText() {
-  QString log = g_Session.strLogText;
-  while (log.endsWith(QLatin1Char('\n')) || log.endsWith(QLatin1Char('\r'))) log.chop(1);
-  return log;
-}
-
 // The value cell of one row as the server describes it.
 void FillRow(GridCells& grid, int gridRow, const InspectorRow& row, const QString& label) {
   grid.SetText(kLabelCol, gridRow, label);
@@ -161,7 +155,7 @@ void LoadInspectorProperties(const QString& name, const QString& keySet, const Q
   if (grid->MaxRows() > 1) grid->ClearText(GridRange::Column(kValueCol));
   const bool ran = RunDirector(QString(), GetPropertyCommand(name, keySet, upperGroup));
   if (!ran || !g_Session.strLogText.isEmpty()) {
-    if (ran) ShowMessage(LogText(), GetResString(7501), MsgIcon::Exclamation);
+    if (ran) ShowMessage(ShownLogText(), GetResString(7501), MsgIcon::Exclamation);
     grid->SetReDraw(true);
     return;
   }
@@ -220,7 +214,7 @@ void InspectorCellChanged(int index, int col, int row) {
   const QString value = grid.Text(col, row);
   const bool ran = RunDirector(QString(), SetPropertyCommand(w->database, object, entry.strKey, value));
   if (!ran || !g_Session.strLogText.isEmpty()) {
-    if (ran) ShowMessage(LogText(), GetResString(4604), MsgIcon::Exclamation);
+    if (ran) ShowMessage(ShownLogText(), GetResString(4604), MsgIcon::Exclamation);
     grid.SetText(col, row, entry.strShownValue);
   } else {
     entry.strShownValue = value;

@@ -8,6 +8,7 @@
 #include "CommandChannel.h"
 #include "CommandText.h"
 #include "DatabaseCommands.h"
+#include "DictionaryCommands.h"
 #include "DictionaryDialogs.h"
 #include "ResStrings.h"
 #include "ServerDirectory.h"
@@ -29,12 +30,6 @@ void Changed() {
 
 bool UnixServer() { return g_Session.strServerSystem == QLatin1String("UNIX"); }
 
-QString LogText() {
-  QString log = g_Session.strLogText;
-  while (log.endsWith(QLatin1Char('\n')) || log.endsWith(QLatin1Char('\r'))) log.chop(1);
-  return log;
-}
-
 // The project rule of OK: project and RDBMS named, and a source unless the server is a
 // network server.
 bool ProjectComplete() {
@@ -49,7 +44,7 @@ void DisableSearchResults() {
 // Adds the database the server made last (first in its search order) to the browser.
 void AddNewDatabase(const QString& fallbackName) {
   const bool ran = RunDirector(QStringLiteral("LOCAL"), QString::fromLatin1(kDatabaseNameQuestion));
-  QString name = ran ? LogText().trimmed() : QString();
+  QString name = ran ? ShownLogText().trimmed() : QString();
   if (name.isEmpty()) name = fallbackName;
   QString location = NewDatabaseDialog().tag;
   AddDatabaseToBrowser(name, location);
@@ -76,7 +71,7 @@ bool CreatePlainDatabase() {
   g_strCommand = NewDatabaseCommand(path);
   if (!RunDirector(d.tag, g_strCommand)) return false;
   if (!g_Session.strLogText.isEmpty()) {
-    ShowMessage(LogText(), S(5909), MsgIcon::Exclamation);
+    ShowMessage(ShownLogText(), S(5909), MsgIcon::Exclamation);
     return false;
   }
   AddNewDatabase(compared);

@@ -54,12 +54,6 @@ tolvar_add_gtest(dictionary_end_to_end_test
   LIBS tolvar_dictionary tolvar_databases tolvar_session_appinit tolvar_session_connect tolvar_session_startup
        tolvar_demo_database tolvar_pds tolvar_win_profile tolvar_win_registry tolvar_platform_common
        tolvar_mdlink_api tolvar_shell_core tolvar_dao_testing tolvar_server_core)
-target_include_directories(dictionary_end_to_end_test PRIVATE ${CMAKE_SOURCE_DIR}/session/tests)
-foreach(_needed zwmdlr32 divoze tvadmin_db)
-  if(TARGET ${_needed})
-    add_dependencies(dictionary_end_to_end_test ${_needed})
-  endif()
-endforeach()
 
 tolvar_add_gtest(dictionary_forms_test
   SOURCES ${_dictionary_tests}/BrowserFixture.h ${_dictionary_tests}/DictionaryFormsTest.cpp
@@ -68,9 +62,13 @@ tolvar_add_gtest(dictionary_forms_test
   LIBS tolvar_dictionary_forms tolvar_grid tolvar_index_tab tolvar_session_testing tolvar_child_windows
        tolvar_session_appinit tolvar_session_connect tolvar_session_startup tolvar_demo_database tolvar_pds
        tolvar_win_profile tolvar_win_registry tolvar_platform_common tolvar_mdlink_api tolvar_qt_test_app Qt6::Test)
-target_include_directories(dictionary_forms_test PRIVATE ${CMAKE_SOURCE_DIR}/session/tests)
-foreach(_needed zwmdlr32 divoze tvadmin_db)
-  if(TARGET ${_needed})
-    add_dependencies(dictionary_forms_test ${_needed})
-  endif()
+
+# Both real-server test programs: the connection tests' support and the programs they start.
+foreach(_test dictionary_end_to_end_test dictionary_forms_test)
+  target_include_directories(${_test} PRIVATE ${CMAKE_SOURCE_DIR}/session/tests)
+  foreach(_needed zwmdlr32 divoze tvadmin_db)
+    if(TARGET ${_needed})
+      add_dependencies(${_test} ${_needed})
+    endif()
+  endforeach()
 endforeach()

@@ -498,6 +498,11 @@ QString GetSelectedDatabase() {
   return o->List(top);
 }
 
+QString GetSelectedItemText() {
+  const controls::OutlineItems* o = Outline();
+  return o && o->ListIndex() >= 0 ? o->List(o->ListIndex()) : QString();
+}
+
 QString GetSelectedContext() { return QStringLiteral("LOCAL"); }
 
 QString GetSelectedObjectType() {

@@ -107,6 +107,8 @@ void BrowserExpandNotification(int index);
 // The database of the selection; kNoDatabase when there is no browser or its outline is
 // empty.
 QString GetSelectedDatabase();
+// The text of the selected outline item, "" when nothing is selected.
+QString GetSelectedItemText();
 // Always "LOCAL".
 QString GetSelectedContext();
 // The folder name of the selected object item, else "".
