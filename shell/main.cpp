@@ -10,6 +10,7 @@
 #include "DefinitionWindows.h"
 #include "DictionaryForms.h"
 #include "MenuCommands.h"
+#include "SetupWindows.h"
 #include "frmSQLCnct.h"
 #include "modStartup.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   InstallDefinitionWindows();
   InstallSqlConnectionWindows();
   InstallDictionaryWindows();
+  InstallSetupWindows();
   InstallMenuCommands();
   return Main(app);
 }

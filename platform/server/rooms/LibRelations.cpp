@@ -91,28 +91,12 @@ wire::Value SetRelation(Exec& x, Args& a) {
 wire::Value RelMnt(Exec& x, Args& a) {
   a.Expect(1, 6);
   const std::string op = a.Text(0);
-  if (SameName(op, "INIT")) {
-    a.Expect(1, 1);
-    x.Log(std::to_string(InstalledDimensionCount(x)));
-    return NA();
-  }
+  if (AnswerSharedSetupOperation(x, a, op, 2)) return NA();
   if (SameName(op, "GET_REL")) {
     a.Expect(1, 1);
     std::vector<std::string> ids;
     for (const store::DefaultRelation& r : Admin(x).DefaultRelations()) ids.push_back(r.id);
     x.AddBlock(wire::DataBlock::List("RELATIONID", ids));
-    return NA();
-  }
-  if (SameName(op, "GET_DB")) {
-    a.Expect(1, 1);
-    std::vector<std::string> names;
-    for (Database* db : InstalledUserDatabases(x)) names.push_back(db->name());
-    x.AddBlock(wire::DataBlock::List("DATABASE", names));
-    return NA();
-  }
-  if (SameName(op, "GET_DIM")) {
-    a.Expect(3, 3);
-    x.AddBlock(wire::DataBlock::List("DIMENSION", UserDimensions(InstalledDatabase(x, a.Text(2)))));
     return NA();
   }
   if (SameName(op, "GET_RELOBJ")) {

@@ -212,23 +212,7 @@ wire::Value SaveSelection(Exec& x, Args& a) {
 wire::Value SelMnt(Exec& x, Args& a) {
   a.Expect(1, 10);
   const std::string op = a.Text(0);
-  if (SameName(op, "INIT")) {
-    a.Expect(1, 1);
-    x.Log(std::to_string(InstalledDimensionCount(x)));
-    return NA();
-  }
-  if (SameName(op, "GET_DB")) {
-    a.Expect(1, 1);
-    std::vector<std::string> names;
-    for (Database* db : InstalledUserDatabases(x)) names.push_back(db->name());
-    x.AddBlock(wire::DataBlock::List("DATABASE", names));
-    return NA();
-  }
-  if (SameName(op, "GET_DIM")) {
-    a.Expect(2, 2);
-    x.AddBlock(wire::DataBlock::List("DIMENSION", UserDimensions(InstalledDatabase(x, a.Text(1)))));
-    return NA();
-  }
+  if (AnswerSharedSetupOperation(x, a, op, 1)) return NA();
   if (SameName(op, "GET_SEL")) return Selections(x, a);
   if (SameName(op, "GET_SELINFO")) return SelectionInfo(x, a);
   if (SameName(op, "VALID_SEL") || SameName(op, "NEW_SEL")) {

@@ -106,4 +106,22 @@ int InstalledDimensionCount(Exec& x) {
   return count;
 }
 
+bool AnswerSharedSetupOperation(Exec& x, Args& a, const std::string& op, std::size_t databaseArg) {
+  if (SameName(op, "INIT")) {
+    a.Expect(1, 1);
+    x.Log(std::to_string(InstalledDimensionCount(x)));
+  } else if (SameName(op, "GET_DB")) {
+    a.Expect(1, 1);
+    std::vector<std::string> names;
+    for (Database* db : InstalledUserDatabases(x)) names.push_back(db->name());
+    x.AddBlock(wire::DataBlock::List("DATABASE", names));
+  } else if (SameName(op, "GET_DIM")) {
+    a.Expect(databaseArg + 1, databaseArg + 1);
+    x.AddBlock(wire::DataBlock::List("DIMENSION", UserDimensions(InstalledDatabase(x, a.Text(databaseArg)))));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace divoze

@@ -48,4 +48,10 @@ std::vector<std::string> UserDimensions(Database& db);
 // The number of those dimensions in every installed user database the session has attached.
 int InstalledDimensionCount(Exec& x);
 
+class Args;
+// The operations vdl.SelMnt and vdl.RelMnt share: INIT (that number, in the log), GET_DB
+// (a list of the installed user databases) and GET_DIM (a list of the user dimensions of
+// the installed database named by argument `databaseArg`). False for another operation.
+bool AnswerSharedSetupOperation(Exec& x, Args& a, const std::string& op, std::size_t databaseArg);
+
 }  // namespace divoze
