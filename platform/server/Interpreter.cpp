@@ -51,13 +51,35 @@ void Exec::RunText(std::string_view text) {
   }
 }
 
+void Exec::RunProgram(const std::string& name, std::string_view text) {
+  DepthGuard guard(programDepth_);
+  if (programDepth_ > kMaxProgramNesting)
+    CannotRun("programs call programs more than " + std::to_string(kMaxProgramNesting) + " deep, at " + name);
+  ParseResult parsed = Parse(text);
+  if (parsed.error)
+    CannotRun("program " + name + " has a syntax error on line " + std::to_string(parsed.error->line) + ": " +
+              parsed.error->message);
+  for (const Statement& st : parsed.script.statements) {
+    try {
+      RunStatement(st);
+    } catch (const CommandError& e) {
+      if (e.kind() == Failure::Abort) throw;
+      throw CommandError(e.kind(), "program " + name + " line " + std::to_string(st.line) + ": " + e.what());
+    }
+    if (session_.exitRequested) break;
+  }
+}
+
 void Exec::RunStatement(const Statement& st) {
   switch (st.kind) {
     case Statement::Kind::Call: {
       const Program* p = library_.FindProgram(st.expr.text);
-      if (!p) CannotRun("unknown program " + st.expr.text);
-      Invoke(*p, st.expr);
-      return;
+      if (p) {
+        Invoke(*p, st.expr);
+        return;
+      }
+      if (library_.RunObjectStatement(*this, st)) return;
+      CannotRun("unknown program " + st.expr.text);
     }
     case Statement::Kind::Fetch:
       AddBlock(wire::DataBlock::Scalar(Evaluate(st.expr)));
@@ -76,9 +98,12 @@ void Exec::RunStatement(const Statement& st) {
     }
     case Statement::Kind::Command: {
       const StatementFn* f = library_.FindStatement(st.command);
-      if (!f) CannotRun("unknown statement " + st.command);
-      (*f)(*this, st.words);
-      return;
+      if (f) {
+        (*f)(*this, st.words);
+        return;
+      }
+      if (library_.RunObjectStatement(*this, st)) return;
+      CannotRun("unknown statement " + st.command);
     }
   }
 }

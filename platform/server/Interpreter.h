@@ -21,6 +21,8 @@ class Session;
 
 // Deepest nesting of command texts run by other commands (the Director).
 inline constexpr int kMaxNesting = 8;
+// Deepest nesting of stored programs calling stored programs.
+inline constexpr int kMaxProgramNesting = 16;
 
 // What a running statement reaches: the server, its session, and the reply being built.
 class Exec {
@@ -38,6 +40,10 @@ class Exec {
   // (a syntax error included) is thrown as CommandError; the statements before it stay
   // done.
   void RunText(std::string_view text);
+  // Runs the text of the stored program `name` (its statements as one script). A failure
+  // inside it names the program and the line; programs nest at most kMaxProgramNesting
+  // deep, and do not count towards the Director's nesting.
+  void RunProgram(const std::string& name, std::string_view text);
   wire::Value Evaluate(const Expr& e);
 
  private:
@@ -49,6 +55,7 @@ class Exec {
   Session& session_;
   wire::Reply& reply_;
   int depth_ = 0;
+  int programDepth_ = 0;
 };
 
 // The arguments of one program run, evaluated when the program asks for them.

@@ -16,6 +16,15 @@ void Library::AddStatement(const std::string& word, StatementFn run) {
   if (!added) throw std::logic_error("statement registered twice: " + word);
 }
 
+void Library::SetObjectStatements(ObjectStatementFn run) {
+  if (objectStatements_) throw std::logic_error("object statements registered twice");
+  objectStatements_ = std::move(run);
+}
+
+bool Library::RunObjectStatement(Exec& x, const Statement& st) const {
+  return objectStatements_ && objectStatements_(x, st);
+}
+
 const Program* Library::FindProgram(std::string_view name) const {
   auto it = programs_.find(UpperCase(name));
   return it == programs_.end() ? nullptr : &it->second;

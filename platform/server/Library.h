@@ -23,6 +23,10 @@ using ProgramFn = std::function<wire::Value(Exec&, Args&)>;
 using AssignFn = std::function<void(Exec&, Args&, const wire::Value&)>;
 // Runs a plain statement: its first word chose it; the words after it are handed over.
 using StatementFn = std::function<void(Exec&, const std::vector<Word>&)>;
+// Runs a statement that names no built-in program or plain statement (`call NAME` of a
+// program stored in a database, a bare NAME): true when it ran, false when it knows the
+// name no more than the library does.
+using ObjectStatementFn = std::function<bool(Exec&, const Statement&)>;
 
 struct Program {
   std::string name;
@@ -34,13 +38,18 @@ class Library {
  public:
   void AddProgram(const std::string& name, ProgramFn run, AssignFn assign = {});
   void AddStatement(const std::string& word, StatementFn run);
+  // The one runner of the statements that name objects of the databases.
+  void SetObjectStatements(ObjectStatementFn run);
 
   const Program* FindProgram(std::string_view name) const;
   const StatementFn* FindStatement(std::string_view word) const;
+  // False when no runner is set or it does not know the name.
+  bool RunObjectStatement(Exec& x, const Statement& st) const;
 
  private:
   std::map<std::string, Program> programs_;        // by upper-case name
   std::map<std::string, StatementFn> statements_;  // by upper-case word
+  ObjectStatementFn objectStatements_;
 };
 
 }  // namespace divoze

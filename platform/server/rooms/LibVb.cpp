@@ -7,6 +7,7 @@
 
 #include "Interpreter.h"
 #include "Rooms.h"
+#include "Store.h"
 #include "Session.h"
 
 namespace divoze {
@@ -36,7 +37,7 @@ wire::Value GetText(Exec& x, Args& a) {
   a.Expect(1, 1);
   std::string name = a.Text(0);
   for (const auto& db : x.session().databases().all()) {
-    if (auto lines = db->ProgramLines(name)) {
+    if (auto lines = StoredLines(*db, name)) {
       x.AddBlock(wire::DataBlock::List("LINE", *lines));
       return NA();
     }
@@ -63,6 +64,14 @@ std::vector<std::string> SplitLines(std::string_view text) {
     }
   }
   lines.push_back(std::move(line));
+  return lines;
+}
+
+std::optional<std::vector<std::string>> StoredLines(Database& db, std::string_view name) {
+  std::optional<std::vector<std::string>> lines = db.ProgramLines(name);
+  if (lines && lines->empty() && db.ObjectType(name) == std::optional<std::string>("MODEL")) {
+    if (auto info = db.store().Object(name)) *lines = SplitLines(info->definition.equation);
+  }
   return lines;
 }
 

@@ -14,6 +14,7 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterSetupRoom, RegisterLanguagesRoom, RegisterSelectionsRoom, RegisterRelationsRoom,
     RegisterShutdownProgramRoom,
     RegisterInterchangeRoom, RegisterConvertRoom,
+    RegisterProgramsRoom,
 };
 }  // namespace
 

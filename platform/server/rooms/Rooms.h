@@ -28,6 +28,7 @@ void RegisterRelationsRoom(Library& lib);      // vdl.RelMnt
 void RegisterShutdownProgramRoom(Library& lib);  // TV_SYSCLOSEPRG
 void RegisterInterchangeRoom(Library& lib);  // JXF.Export, jxf.list, jxf.import, DBObject.list
 void RegisterConvertRoom(Library& lib);      // VDL.APPCVT
+void RegisterProgramsRoom(Library& lib);     // vdl.Compile, compile, call of stored programs
 
 // The server's whole library: every room above.
 Library BuildLibrary();
