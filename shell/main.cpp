@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BrowserWindows.h"
+#include "CodeEditor.h"
 #include "CommandChannel.h"
 #include "ConnectWindows.h"
 #include "DefinitionWindows.h"
@@ -48,5 +49,6 @@ int main(int argc, char** argv) {
   InstallDictionaryWindows();
   InstallSetupWindows();
   InstallMenuCommands();
+  InstallCodeEditor();
   return Main(app);
 }

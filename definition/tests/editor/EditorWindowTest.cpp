@@ -1,0 +1,299 @@
+// The program and model editor as a user meets it, through the real client interface and a
+// real personal server holding the demo database: typing, saving and reopening, compiling,
+// executing programs, models and loader programs, a second editor on one object, and
+// closing the database under a changed editor. Skipped while the programs are not built.
+//
+// TOLVAR_TEST_LINGER_MS keeps the compilation-errors window open that long before the test
+// closes it, so that it can be looked at on a real display.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "AppState.h"
+#include "ChildWindows.h"
+#include "ChildWindowsQt.h"
+#include "CommandChannel.h"
+#include "ConnectTestSupport.h"
+#include "DemoDatabase.h"
+#include "DictionaryWindows.h"
+#include "EditorWindows.h"
+#include "IMdlink.h"
+#include "ModalSteps.h"
+#include "SessionServices.h"
+#include "SessionState.h"
+#include "SessionTables.h"
+#include "UserInteraction.h"
+#include "CodeEditor.h"
+#include "frmCmpError.h"
+#include "frmEditor.h"
+#include "frmEditorRules.h"
+#include "frmLTVCmd.h"
+#include "mdiTolvar.h"
+#include "modBrowser.h"
+
+using namespace connecttest;
+
+namespace {
+
+const QString kReport = QStringLiteral("show 'Demo database ready'\r\nshow 'Products: 4, regions: 4'");
+
+class editor_Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveServerBinaries()) GTEST_SKIP() << "divoze, libzwmdlr32.so or TVADMIN.DB is not built yet";
+    root_ = std::make_unique<StandInRoot>();
+    g_Session = SessionState{};
+    g_Exec = ExecuteState{};
+    g_bCursorValid = false;
+    g_bGeneralMode = true;
+    g_strAppType = QStringLiteral("GENERAL");
+    g_iOpenEditors = 0;
+    ResetServices();
+    SetUserInteraction(&ui_);
+    ASSERT_TRUE(server_.StartPersonal());
+    {
+      demo::ServerScript script;
+      ASSERT_TRUE(script.Open());
+      std::string message;
+      ASSERT_EQ(demo::MakeDemoDatabase(script, message), demo::DemoResult::Made) << message;
+    }
+    ASSERT_EQ(LoadMdlinkLibrary(), -1);
+    ASSERT_EQ(Mdlink().MdTaskInit("ZAdmin", 0, 0, 0, 0), 1);
+    g_bTaskInitialised = true;
+    ASSERT_TRUE(OpenSession(QString()));
+    ASSERT_TRUE(ServerExecute(QStringLiteral("dtb attach 'DEMO.DB' rw")));
+    ResetConnectionTables();
+    g_aAttachedDbs[0] = AttachedDatabase{QStringLiteral("DEMO"), QStringLiteral("LOCAL")};
+    ChildWindowHooks().SelectedDatabase = [] { return QStringLiteral("DEMO"); };
+
+    main_ = std::make_unique<mdiTolvar>();
+    main_->show();
+    InstallMdiChildWindowHost(main_->mdiArea);
+    DictionaryWindows() = DictionaryWindowServices{};
+    InstallCodeEditor();
+  }
+
+  void TearDown() override {
+    if (!root_) return;
+    main_.reset();
+    InstallMdiChildWindowHost(nullptr);
+    ResetChildWindowHooks();
+    DictionaryWindows() = DictionaryWindowServices{};
+    if (g_Session.hSession != 0) CloseSession();
+    if (g_bTaskInitialised) Mdlink().MdTaskDestroy();
+    g_bTaskInitialised = false;
+    FreeMdlinkLibrary();
+    server_.Stop();
+    SetUserInteraction(nullptr);
+    g_aEditorSlots.clear();
+  }
+
+  QList<frmEditor*> Editors() const {
+    QList<frmEditor*> out;
+    for (QMdiSubWindow* w : main_->mdiArea->subWindowList())
+      if (auto* e = qobject_cast<frmEditor*>(w->widget())) out << e;
+    return out;
+  }
+  frmEditor* Open(const QString& name) {
+    DictionaryWindows().OpenCodeEditor(name);
+    for (frmEditor* e : Editors())
+      if (e->windowTitle() == QStringLiteral("Edit ") + name.toUpper()) return e;
+    return nullptr;
+  }
+  static void Close(frmEditor* e) {
+    e->DoFileCommand(2);
+    QCoreApplication::processEvents();
+  }
+  static void Append(frmEditor* e, const QString& lines) {
+    e->txtEditor->moveCursor(QTextCursor::End);
+    e->txtEditor->insertPlainText(lines);
+  }
+  // What the server holds as the program's text, lines joined by CR LF.
+  static QString Stored(const QString& name) { return LoadProgramText(name).value_or(QStringLiteral("<none>")); }
+  QString LastMessage() const { return ui_.messages.isEmpty() ? QString() : ui_.messages.last().text; }
+  // Runs Tools > Execute and hands back what the command window was given and showed.
+  struct CommandWindowSeen {
+    bool opened = false;
+    QString command;
+    QString results;
+  };
+  CommandWindowSeen Execute(frmEditor* e, bool run) {
+    auto seen = std::make_shared<CommandWindowSeen>();
+    WhenModal<frmLTVCmd>(
+        [seen, run](frmLTVCmd& f) {
+          seen->opened = true;
+          seen->command = f.CommandText();
+          if (run) f.cmdSend->click();
+          seen->results = f.Results();
+          f.cmdClose->click();
+        },
+        1000);
+    e->mnuTools_Click(2);
+    QTest::qWait(1100);  // the watch above ends before the next step
+    return *seen;
+  }
+
+  std::unique_ptr<StandInRoot> root_;
+  ServerProcess server_;
+  ScriptedUserInteraction ui_;
+  std::unique_ptr<mdiTolvar> main_;
+};
+
+TEST_F(editor_Window, TypedLinesSurviveSaveAndReopenHyphensIncluded) {
+  frmEditor* e = Open(QStringLiteral("report"));
+  ASSERT_NE(e, nullptr) << LastMessage().toStdString();
+  EXPECT_EQ(e->Text(), kReport);
+  EXPECT_EQ(g_iOpenEditors, 1);
+  EXPECT_EQ(e->property("FormType").toString(), "EDITOR");
+  EXPECT_EQ(EditorObject(e->Slot()), "REPORT");
+  e->UpdateFileMenu();
+  EXPECT_FALSE(e->mnuFile[0]->isEnabled()) << "a freshly opened editor has nothing to save";
+  // The editor is active: the main toolbar keeps only what serves it.
+  EXPECT_EQ(g_frmActiveEditor, e);
+  EXPECT_TRUE(main_->cmdTool[0]->isHidden());
+  EXPECT_FALSE(main_->cmdTool[4]->isHidden());
+
+  e->txtEditor->moveCursor(QTextCursor::End);
+  QTest::keyClicks(e->txtEditor, " ");
+  e->UpdateFileMenu();
+  EXPECT_TRUE(e->mnuFile[0]->isEnabled());
+  // Lines of their own that end in hyphens: a continuation the program keeps.
+  const QString typed = QStringLiteral("\r\ncall TV_SETENV(-\r\n'TS6')\r\nshow TV_GETENV('SHVER') --\r\nshow 'end'");
+  e->txtEditor->textCursor().deletePreviousChar();
+  Append(e, QString(typed).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  e->mnuFile[0]->trigger();
+  EXPECT_TRUE(ui_.messages.isEmpty()) << LastMessage().toStdString();
+  e->UpdateFileMenu();
+  EXPECT_FALSE(e->mnuFile[0]->isEnabled());
+
+  Close(e);  // unchanged: no question
+  EXPECT_TRUE(Editors().isEmpty());
+  EXPECT_EQ(g_iOpenEditors, 0);
+  EXPECT_EQ(g_frmActiveEditor, nullptr);
+  EXPECT_FALSE(main_->cmdTool[0]->isHidden());
+  EXPECT_TRUE(main_->cmdTool[3]->isHidden());
+  EXPECT_TRUE(ui_.messages.isEmpty());
+
+  e = Open(QStringLiteral("REPORT"));
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Text(), kReport + typed);
+  EXPECT_EQ(Stored(QStringLiteral("REPORT")), kReport + typed);
+}
+
+TEST_F(editor_Window, CompileShowsTheErrorsUnderTheProgramsNameOrSaysItCompiled) {
+  frmEditor* e = Open(QStringLiteral("report"));
+  ASSERT_NE(e, nullptr);
+  Append(e, QStringLiteral("\ncall nosuch\nshow 'x"));
+  QString shown;
+  const int linger = qEnvironmentVariableIntValue("TOLVAR_TEST_LINGER_MS");
+  WhenModal<frmCmpError>([&shown, linger](frmCmpError& f) {
+    shown = f.txtCompErr->toPlainText();
+    if (linger > 0) QTest::qWait(linger);
+    f.cmdOK->click();
+  });
+  e->mnuTools_Click(0);
+  EXPECT_EQ(shown, "REPORT line 4: syntax error: unterminated quoted text\n");
+
+  e->txtEditor->setPlainText(QStringLiteral("show 'a'\ncall nosuch\ncall plan"));
+  WhenModal<frmCmpError>([&shown](frmCmpError& f) {
+    shown = f.txtCompErr->toPlainText();
+    f.cmdOK->click();
+  });
+  e->mnuTools_Click(0);
+  EXPECT_EQ(shown,
+            "REPORT line 2: no program NOSUCH is built in or stored in an attached database\n"
+            "REPORT line 3: PLAN is a model, which call cannot run\n");
+
+  e->txtEditor->setPlainText(QStringLiteral("show 'a'\ncall TV_SETENV('TS6')"));
+  e->mnuTools_Click(0);
+  ASSERT_EQ(ui_.messages.size(), 1);
+  EXPECT_EQ(ui_.messages[0].text, "Compilation successful!");
+  EXPECT_EQ(ui_.messages[0].title, "Compilation results for REPORT");
+  // Compiling saved nothing.
+  EXPECT_EQ(Stored(QStringLiteral("REPORT")), kReport);
+  e->UpdateFileMenu();
+  EXPECT_TRUE(e->mnuFile[0]->isEnabled());
+}
+
+TEST_F(editor_Window, ExecuteSavesAChangedProgramAndRunsItInTheCommandWindow) {
+  frmEditor* e = Open(QStringLiteral("report"));
+  ASSERT_NE(e, nullptr);
+  Append(e, QStringLiteral("\nshow 'and one more line'"));
+  const CommandWindowSeen seen = Execute(e, true);
+  EXPECT_TRUE(seen.opened);
+  EXPECT_EQ(seen.command, "Call REPORT");
+  EXPECT_EQ(seen.results, "Demo database ready\r\nProducts: 4, regions: 4\r\nand one more line\r\n\r\n");
+  EXPECT_EQ(Stored(QStringLiteral("REPORT")), kReport + QStringLiteral("\r\nshow 'and one more line'"));
+  e->UpdateFileMenu();
+  EXPECT_FALSE(e->mnuFile[0]->isEnabled());
+
+  // A model gives its bare name, which the server refuses to run.
+  frmEditor* model = Open(QStringLiteral("plan"));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->Text(), "DIMENSION month");
+  const CommandWindowSeen modelSeen = Execute(model, true);
+  EXPECT_EQ(modelSeen.command, "PLAN");
+  EXPECT_TRUE(modelSeen.results.contains("PLAN is a model: this server compiles models")) << modelSeen.results.toStdString();
+  EXPECT_EQ(Editors().size(), 2);
+}
+
+TEST_F(editor_Window, ALoaderProgramGoesToTheRunDialogsRoute) {
+  ASSERT_TRUE(RunDirector(QStringLiteral("LOCAL"), QStringLiteral("call db.SetProperty('DEMO', 'report', 'DLFILE', 'sales.txt')")));
+  frmEditor* e = Open(QStringLiteral("report"));
+  ASSERT_NE(e, nullptr);
+
+  // Until the loaders wire their run dialog, nothing opens for it.
+  EXPECT_FALSE(Execute(e, false).opened);
+
+  QStringList runs;
+  DictionaryWindows().ShowRunLoader = [&runs] { runs << g_strCommand; };
+  EXPECT_FALSE(Execute(e, false).opened);
+  EXPECT_EQ(runs, QStringList{"REPORT"});
+}
+
+TEST_F(editor_Window, ASecondEditorOnOneObjectIsRefused) {
+  frmEditor* e = Open(QStringLiteral("report"));
+  ASSERT_NE(e, nullptr);
+  Append(e, QStringLiteral("\nshow 'mine'"));
+  const QString mine = e->Text();
+  Open(QStringLiteral("Report"));
+  ASSERT_EQ(ui_.messages.size(), 1);
+  EXPECT_EQ(ui_.messages[0].text, "REPORT is currently being edited.");
+  EXPECT_EQ(ui_.messages[0].title, "Edit an Tolvar Object");
+  EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Information);
+  EXPECT_EQ(Editors().size(), 1);
+  EXPECT_EQ(g_iOpenEditors, 1);
+  EXPECT_EQ(e->Text(), mine);
+  EXPECT_TRUE(EditorChanged(e->Slot()));
+}
+
+TEST_F(editor_Window, ClosingTheDatabaseAsksForAChangedEditorAndCancelStopsTheDetach) {
+  frmEditor* e = Open(QStringLiteral("report"));
+  ASSERT_NE(e, nullptr);
+  Append(e, QStringLiteral("\nshow 'unsaved'"));
+  ui_.answers = {MsgAnswer::Cancel};
+  DetachDatabase(QStringLiteral("DEMO"));
+  ASSERT_EQ(ui_.messages.size(), 1);
+  EXPECT_EQ(ui_.messages[0].text, "Save changes to REPORT before closing?");
+  EXPECT_TRUE(g_bDialogCancelled);
+  EXPECT_EQ(Editors().size(), 1);
+  EXPECT_EQ(g_iOpenEditors, 1);
+  EXPECT_EQ(FetchValue(QStringLiteral("LOCAL"), QStringLiteral("Obj(dtb 'report')")).toString(), "DEMO");
+
+  // No: the editor closes unsaved and the database goes.
+  ui_.answers = {MsgAnswer::No};
+  DetachDatabase(QStringLiteral("DEMO"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Editors().isEmpty());
+  EXPECT_EQ(g_iOpenEditors, 0);
+  EXPECT_EQ(FetchValue(QStringLiteral("LOCAL"), QStringLiteral("Obj(dtb 'report')")).toString(), "");
+}
+
+}  // namespace
