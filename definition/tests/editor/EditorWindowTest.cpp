@@ -7,6 +7,8 @@
 // closes it, so that it can be looked at on a real display.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -256,6 +258,37 @@ TEST_F(editor_Window, ALoaderProgramGoesToTheRunDialogsRoute) {
   DictionaryWindows().ShowRunLoader = [&runs] { runs << g_strCommand; };
   EXPECT_FALSE(Execute(e, false).opened);
   EXPECT_EQ(runs, QStringList{"REPORT"});
+}
+
+TEST_F(editor_Window, CutCopyAndPasteGoThroughTheClipboardAsPlainLines) {
+  frmEditor* e = Open(QStringLiteral("report"));
+  ASSERT_NE(e, nullptr);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  e->UpdateEditMenu();
+  EXPECT_FALSE(e->mnuEDIT[0]->isEnabled());
+  EXPECT_FALSE(e->mnuEDIT[1]->isEnabled());
+  EXPECT_FALSE(e->mnuEDIT[2]->isEnabled());
+
+  // Both lines selected: the clipboard gets them with a plain line break between.
+  e->txtEditor->selectAll();
+  e->UpdateEditMenu();
+  EXPECT_TRUE(e->mnuEDIT[0]->isEnabled());
+  EXPECT_TRUE(e->mnuEDIT[1]->isEnabled());
+  e->mnuEDIT[1]->trigger();
+  EXPECT_EQ(clipboard->text(), "show 'Demo database ready'\nshow 'Products: 4, regions: 4'");
+  EXPECT_FALSE(EditorChanged(e->Slot())) << "a copy changes nothing";
+
+  e->mnuEDIT[0]->trigger();
+  EXPECT_EQ(e->Text(), "");
+  EXPECT_TRUE(EditorChanged(e->Slot()));
+  e->UpdateEditMenu();
+  EXPECT_TRUE(e->mnuEDIT[2]->isEnabled());
+  // A text from elsewhere with CR LF line ends comes in as lines.
+  clipboard->setText(QStringLiteral("show 'a'\r\nshow 'b'"));
+  e->mnuEDIT[2]->trigger();
+  e->mnuEDIT[2]->trigger();
+  EXPECT_EQ(e->Text(), "show 'a'\r\nshow 'b'show 'a'\r\nshow 'b'");
 }
 
 TEST_F(editor_Window, ASecondEditorOnOneObjectIsRefused) {
