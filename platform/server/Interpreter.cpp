@@ -53,6 +53,8 @@ void Exec::RunText(std::string_view text) {
 
 void Exec::RunProgram(const std::string& name, std::string_view text) {
   DepthGuard guard(programDepth_);
+  if (++programRuns_ > kMaxProgramRuns)
+    Abort("more than " + std::to_string(kMaxProgramRuns) + " program runs in one request");
   if (programDepth_ > kMaxProgramNesting)
     CannotRun("programs call programs more than " + std::to_string(kMaxProgramNesting) + " deep, at " + name);
   ParseResult parsed = Parse(text);

@@ -21,8 +21,11 @@ class Session;
 
 // Deepest nesting of command texts run by other commands (the Director).
 inline constexpr int kMaxNesting = 8;
-// Deepest nesting of stored programs calling stored programs.
+// Deepest nesting of stored programs calling stored programs, and the most stored
+// programs one request may run (calls caught by the Director included), so that a few
+// lines calling each other cannot keep a session's thread busy for ever.
 inline constexpr int kMaxProgramNesting = 16;
+inline constexpr long kMaxProgramRuns = 100000;
 
 // What a running statement reaches: the server, its session, and the reply being built.
 class Exec {
@@ -42,7 +45,8 @@ class Exec {
   void RunText(std::string_view text);
   // Runs the text of the stored program `name` (its statements as one script). A failure
   // inside it names the program and the line; programs nest at most kMaxProgramNesting
-  // deep, and do not count towards the Director's nesting.
+  // deep, and do not count towards the Director's nesting; past kMaxProgramRuns runs in
+  // one request the request ends.
   void RunProgram(const std::string& name, std::string_view text);
   wire::Value Evaluate(const Expr& e);
 
@@ -56,6 +60,7 @@ class Exec {
   wire::Reply& reply_;
   int depth_ = 0;
   int programDepth_ = 0;
+  long programRuns_ = 0;
 };
 
 // The arguments of one program run, evaluated when the program asks for them.

@@ -122,6 +122,21 @@ TEST_F(server_Programs, CallRunsTheStoredStatements) {
   ASSERT_GE(loop.log.size(), deepest.size());
   EXPECT_EQ(loop.log.substr(loop.log.size() - deepest.size()), deepest);
 
+  // Programs that fan out under the Director, each branch stopped by the nesting, end the
+  // request once they have run too many programs.
+  Save("deep", "call deep");
+  std::string fan;
+  for (int i = 0; i < 20; ++i) fan += "call VDL.Director('LOCAL', 'call deep')\n";
+  Save("fan1", fan);
+  for (int level = 2; level <= 4; ++level) {
+    std::string calls;
+    for (int i = 0; i < 20; ++i) calls += "call VDL.Director('LOCAL', 'call fan" + std::to_string(level - 1) + "')\n";
+    Save("fan" + std::to_string(level), calls);
+  }
+  const wire::Reply fanned = D("call fan4");
+  EXPECT_EQ(fanned.outcome, 1);
+  EXPECT_EQ(fanned.log.substr(fanned.log.rfind("ERROR:")), "ERROR: more than 100000 program runs in one request\n");
+
   const struct {
     const char* text;
     const char* log;
