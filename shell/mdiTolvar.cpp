@@ -113,6 +113,8 @@ std::map<QString, std::function<void(mdiTolvar&)>>& mdiTolvar::CreatedHooks() {
 }
 
 mdiTolvar::~mdiTolvar() {
+  // While its child windows go, the window no longer counts as the main window.
+  if (The() == this) The() = nullptr;
   if (StatusLabel() == lblMsg) SetStatusLabel(nullptr);
   if (MainWindow() == this) SetMainWindow(nullptr);
 }
