@@ -19,6 +19,7 @@
 #include "MenuState.h"
 #include "ResStrings.h"
 #include "ShellServices.h"
+#include "UserInteraction.h"
 #include "WindowHelpers.h"
 #include "frmCmpError.h"
 #include "frmEditorRules.h"
@@ -218,9 +219,13 @@ void frmEditor::mnuTools_Click(int index) {
   } else if (index == 2) {
     ExecuteRoutes routes;
     routes.runLoader = [] {
-      // Until the loaders wire their run dialog a loader program has no run here.
-      if (DictionaryWindows().ShowRunLoader) WithArrow(DictionaryWindows().ShowRunLoader);
-      else QApplication::beep();
+      if (DictionaryWindows().ShowRunLoader) {
+        WithArrow(DictionaryWindows().ShowRunLoader);
+      } else {
+        // Until the loaders wire their run dialog a loader program has no run here.
+        ShowMessage(g_strCommand + QStringLiteral(" is a data loader, and the loader's run window is not available."),
+                    QString(), MsgIcon::Information);
+      }
     };
     routes.commandWindow = [](const QString& command) {
       WithArrow([&command] { frmLTVCmd::ShowModal(MainWindow(), command); });

@@ -253,6 +253,7 @@ TEST_F(editor_Window, ALoaderProgramGoesToTheRunDialogsRoute) {
 
   // Until the loaders wire their run dialog, nothing opens for it.
   EXPECT_FALSE(Execute(e, false).opened);
+  EXPECT_EQ(LastMessage(), "REPORT is a data loader, and the loader's run window is not available.");
 
   QStringList runs;
   DictionaryWindows().ShowRunLoader = [&runs] { runs << g_strCommand; };
