@@ -198,6 +198,7 @@ void SavedSelections::ChooseHierarchy(int index) {
 }
 
 void SavedSelections::ChooseScript(bool on) {
+  if (on == script) return;  // the option that was chosen already
   script = on;
   m_labelId = on ? 7022 : 7023;
   changed = true;
