@@ -282,17 +282,8 @@ void frmDfn::Refresh() {
 bool frmDfn::eventFilter(QObject* watched, QEvent* event) {
   auto* c = static_cast<Control*>(watched->property("dfnControl").value<void*>());
   if (c && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    int code = 0;
-    if (key->key() == Qt::Key_Backspace) {
-      code = kBackspace;
-    } else {
-      const QString text = key->text();
-      if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() == 127 ||
-          (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-        return QDialog::eventFilter(watched, event);
-      code = text[0].unicode();
-    }
+    const int code = TypedKeyCode(*static_cast<QKeyEvent*>(event));
+    if (code == 0) return QDialog::eventFilter(watched, event);
     KeyFilterResult r;
     Act([&] { r = dfn::KeyPressed(m_form, *c, code); });
     if (r.beep) QApplication::beep();

@@ -157,17 +157,8 @@ class KeyFilterObject : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    int code = 0;
-    if (key->key() == Qt::Key_Backspace) {
-      code = kBackspace;
-    } else {
-      const QString text = key->text();
-      if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() == 127 ||
-          (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-        return QObject::eventFilter(watched, event);  // not a typed character
-      code = text[0].unicode();
-    }
+    const int code = TypedKeyCode(*static_cast<QKeyEvent*>(event));
+    if (code == 0) return QObject::eventFilter(watched, event);  // not a typed character
     KeyFilterResult r;
     switch (m_kind) {
       case KeyFilterKind::Digit: r = DigitKeyFilter(code); break;
@@ -190,6 +181,15 @@ class KeyFilterObject : public QObject {
 };
 
 }  // namespace
+
+int TypedKeyCode(const QKeyEvent& key) {
+  if (key.key() == Qt::Key_Backspace) return kBackspace;
+  const QString text = key.text();
+  if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() == 127 ||
+      (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+    return 0;
+  return text[0].unicode();
+}
 
 void InstallKeyFilter(QWidget* textBox, KeyFilterKind kind) {
   if (textBox) textBox->installEventFilter(new KeyFilterObject(textBox, kind));

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QApplication;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -55,6 +56,9 @@ void SetPasswordBox(QLineEdit* box);
 // Keys that are not characters (arrows, Enter, Tab, Escape, Delete) and control keys pass.
 enum class KeyFilterKind { Digit, FileName, ObjectName };
 void InstallKeyFilter(QWidget* textBox, KeyFilterKind kind);
+// The character code a key press types, as the key filters take it (Backspace as
+// kBackspace); 0 for a key that types no character.
+int TypedKeyCode(const QKeyEvent& key);
 
 // Shows the hourglass until the matching RestorePointer (they nest).
 void ShowHourglass();

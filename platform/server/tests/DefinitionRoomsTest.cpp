@@ -83,6 +83,11 @@ TEST_F(server_DefinitionRooms, EachKindDefinedAndReadBackAsTheWindowShowsIt) {
     EXPECT_EQ(p["DATABASE"], "SALES");
     for (const auto& [key, value] : c.expected) EXPECT_EQ(p[key], value) << c.name << " " << key;
   }
+  // The formatting formula's shape: a blank sparsity and a blank width.
+  ASSERT_EQ(D("vb.Text='convert(units, TEXT)'").log, "");
+  ASSERT_EQ(D(DfnObj("highlight", "FORMULA", "TEXT", "", "0,0", "'<time product > ',' ',' ',0,' ', ")).log, "");
+  EXPECT_EQ(Properties("highlight")["FORMULA"], "convert(units, TEXT)");
+  EXPECT_EQ(Properties("highlight")["USERDATA"], "FALSE");
   // A program and a model have no EDIT window, but are defined all the same.
   EXPECT_EQ(Rows(D(DfnObj("report", "PROGRAM", "", "", "0,0"))), (std::vector<std::string>{"report,PROGRAM"}));
   EXPECT_EQ(Rows(D(DfnObj("plan", "MODEL", "", "", "0,0"))), (std::vector<std::string>{"plan,MODEL"}));
