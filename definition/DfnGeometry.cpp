@@ -160,6 +160,9 @@ void ApplyWindowLayout(DfnForm& form) {
     c.width = p.width;
     c.height = p.height;
   }
+  // Nothing is picked yet: the picker's buttons have nothing to move.
+  form.cmdDfn(3).enabled = false;
+  form.cmdDfn(4).enabled = false;
   // Never shown: the mode and kind texts, the program's Repaint button, the spare boxes; and
   // until the layout or a rule shows them: SQL Data with its buttons, the values frames.
   for (Control* c : {&form.Get("lblMode"), &form.Get("lblObject"), &form.cmdDfn(12), &form.Get("lblDBName"),

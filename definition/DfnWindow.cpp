@@ -164,6 +164,7 @@ void LoadDfnForm(DfnForm& f) {
   if (g_bDefineMode) {
     FillDataTypes(f, kind);
     f.chkDfn(0).value = true;  // a new object is user visible unless the user says otherwise
+    f.chkDfn(1).enabled = false;  // Hierarchical only while Install is ticked
   }
   if (g_bGeneralMode && IsOneOf(kind, {"FORMULA", "VARIABLE", "PROGRAM"})) {
     const bool loading = g_bDfnLoading;

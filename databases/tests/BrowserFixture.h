@@ -47,34 +47,6 @@ class BrowserTest : public ::testing::Test, public ScriptedSession {
     ResetChildWindowHooks();
   }
 
-  // The command inside a Director call, one quoting level taken off; other texts as sent.
-  static QString Inner(const QString& text) {
-    static const QRegularExpression director(QStringLiteral("^Call VDL\\.Director\\('[^']*', '(.*)'\\)$"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-    const auto m = director.match(text);
-    if (!m.hasMatch()) return text;
-    QString out;
-    const QString body = m.captured(1);
-    for (qsizetype i = 0; i < body.size(); ++i) {
-      if (body[i] == QLatin1Char('\\') && i + 1 < body.size()) ++i;
-      out += body[i];
-    }
-    return out;
-  }
-
-  // The commands sent so far, Director calls unwrapped.
-  QStringList Sent() const {
-    QStringList out;
-    for (const std::string& s : md.sent) out << Inner(QString::fromStdString(s));
-    return out;
-  }
-  QStringList SentMatching(const QString& start) const {
-    QStringList out;
-    for (const QString& s : Sent()) {
-      if (s.startsWith(start, Qt::CaseInsensitive)) out << s;
-    }
-    return out;
-  }
   QStringList Texts() const {
     QStringList out;
     for (int i = 0; i < items.ListCount(); ++i) out << items.List(i);

@@ -6,8 +6,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -19,39 +17,20 @@
 #include <functional>
 #include <memory>
 
-#include "AppInit.h"
-#include "AppState.h"
-#include "BrowserServices.h"
-#include "CommandChannel.h"
-#include "Connect.h"
-#include "ConnectServices.h"
-#include "ConnectTestSupport.h"
 #include "DefinitionWindows.h"
-#include "DemoDatabase.h"
 #include "DfnControls.h"
 #include "DfnHooks.h"
 #include "DfnState.h"
 #include "DictionaryWindows.h"
-#include "Disconnect.h"
-#include "OutlineItems.h"
-#include "Pds.h"
-#include "Profile.h"
-#include "SessionServices.h"
-#include "SessionState.h"
-#include "SessionTables.h"
-#include "StartUp.h"
-#include "UserInteraction.h"
 #include "IndexTab.h"
+#include "RealServerFixture.h"
 #include "frmDfn.h"
-#include "modBrowser.h"
 
 using namespace connecttest;
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString BinDir() { return QFileInfo(BinPath(QStringLiteral("divoze"))).absolutePath(); }
 
 // What the user does in one showing of the window.
 using Script = std::function<void(frmDfn&, dfn::DfnForm&)>;
@@ -123,79 +102,23 @@ void MoveDimensions(frmDfn& w, const QStringList& dims) {
   }
 }
 
-class DefinitionEndToEnd : public ::testing::Test {
+class DefinitionEndToEnd : public endtoend::RealServerTest {
  protected:
   void SetUp() override {
-    if (!HaveServerBinaries()) GTEST_SKIP() << "divoze, libzwmdlr32.so or TVADMIN.DB is not built yet";
-    root_ = std::make_unique<StandInRoot>();
-    ASSERT_TRUE(QFile::copy(BinPath(QStringLiteral("TVADMIN.DB")), root_->ProgramDir() + "/TVADMIN.DB"));
-    platform::win::WritePrivateProfileString("Tolvar", "ServerPrompt", "-1", ZadminIniPath().toStdString());
-    g_Session = SessionState{};
-    g_Exec = ExecuteState{};
-    g_bCursorValid = false;
-    g_bGeneralMode = true;
-    g_strAppType = QStringLiteral("GENERAL");
-    g_bConnected = g_bServerStarted = g_bTvadminAttached = false;
-    ResetServices();
-    ResetConnectHooks();
-    ResetAppInitHooks();
-    ResetBrowserHooks();
+    RealServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     dfn::ResetDfnHooks();
-    SetUserInteraction(&ui_);
-    ASSERT_EQ(LoadMdlinkLibrary(), -1);
-    ASSERT_EQ(Mdlink().MdTaskInit("ZAdmin", 0, 0, 0, 0), 1);
-    g_bTaskInitialised = true;
-
-    ConnectServices& c = ConnectHooks();
-    c.CreateBrowser = [this] {
-      items_ = std::make_unique<controls::OutlineItems>();
-      items_->onExpand = [](int i) { BrowserExpandNotification(i); };
-      window_ = std::make_unique<BrowserWindow>();
-      window_->otlDB = items_.get();
-      g_frmBrowser = window_.get();
-    };
-    c.UpdateBrowserStatus = [] { UpdateBrowserStatus(); };
-    c.InitApplication = [] {
-      InitApplication();
-      return g_bSystemDbsAttached;
-    };
-    AppInitServices& a = AppInitHooks();
-    a.AddDatabaseToBrowser = [](const QString& name, const QString& location) {
-      QString loc = location;
-      AddDatabaseToBrowser(name, loc);
-    };
-    a.BrowserOutline = [] { return g_frmBrowser ? g_frmBrowser->otlDB : nullptr; };
-    a.Disconnect = [] { return Disconnect(); };
-    BrowserHooks().UnloadBrowser = [] { g_frmBrowser = nullptr; };
     InstallDefinitionWindows();
     dfn::Hooks().MakeView = [this](dfn::DfnForm& f) { return std::make_unique<PlayedWindow>(f, script_); };
-
-    ASSERT_TRUE(server_.StartPersonal());
-    {
-      demo::ServerScript s;
-      ASSERT_TRUE(s.Open());
-      std::string message;
-      ASSERT_EQ(demo::MakeDemoDatabase(s, message), demo::DemoResult::Made) << message;
-    }
-    ASSERT_TRUE(Connect(kPersonalServer, BinDir(), false)) << Messages().join('|').toStdString();
+    MakeDemo();
+    ASSERT_TRUE(Connect(kPersonalServer, endtoend::BinDir(), false)) << MessageTexts().join('|').toStdString();
     ASSERT_EQ(items_->List(0), "DEMO");
     items_->SetListIndex(0);
   }
 
   void TearDown() override {
-    if (!root_) return;
     dfn::ResetDfnHooks();
-    if (g_Session.hSession != 0) CloseSession();
-    if (g_bTaskInitialised) Mdlink().MdTaskDestroy();
-    g_bTaskInitialised = false;
-    FreeMdlinkLibrary();
-    g_frmBrowser = nullptr;
-    server_.Stop();
-    StopKnownPersonalServer();
-    SetUserInteraction(nullptr);
-    ResetConnectHooks();
-    ResetAppInitHooks();
-    ResetBrowserHooks();
+    RealServerTest::TearDown();
   }
 
   // Opens the window for a new object of the kind (0-6) and plays the script in it.
@@ -209,22 +132,9 @@ class DefinitionEndToEnd : public ::testing::Test {
     UI().SetBusy(0);
     DictionaryWindows().OpenDefinition(name, type);
   }
-  QStringList Folder(const QString& folder) const {
-    QStringList names;
-    GetFolderObjects("DEMO", folder, names);
-    return names;
-  }
-  QStringList Messages() const {
-    QStringList out;
-    for (const auto& m : ui_.messages) out << m.text;
-    return out;
-  }
+  QStringList Folder(const QString& folder) const { return RealServerTest::Folder("DEMO", folder); }
+  QStringList Messages() const { return MessageTexts(); }
 
-  std::unique_ptr<StandInRoot> root_;
-  ServerProcess server_;
-  ScriptedUserInteraction ui_;
-  std::unique_ptr<controls::OutlineItems> items_;
-  std::unique_ptr<BrowserWindow> window_;
   Script script_;
 };
 

@@ -114,32 +114,7 @@ class DfnTest : public ::testing::Test, public ScriptedSession {
     }
   }
 
-  // The command inside a Director call, one quoting level taken off; other texts as sent.
-  static QString Inner(const QString& text) {
-    static const QRegularExpression director(QStringLiteral("^Call VDL\\.Director\\('[^']*', '(.*)'\\)$"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-    const auto m = director.match(text);
-    if (!m.hasMatch()) return text;
-    QString out;
-    const QString body = m.captured(1);
-    for (qsizetype i = 0; i < body.size(); ++i) {
-      if (body[i] == QLatin1Char('\\') && i + 1 < body.size()) ++i;
-      out += body[i];
-    }
-    return out;
-  }
 
-  QStringList Sent() const {
-    QStringList out;
-    for (const std::string& s : md.sent) out << Inner(QString::fromStdString(s));
-    return out;
-  }
-  QStringList SentMatching(const QString& start) const {
-    QStringList out;
-    for (const QString& s : Sent())
-      if (s.startsWith(start, Qt::CaseInsensitive)) out << s;
-    return out;
-  }
 
   // A property reply: the heading row, then one row per key and value.
   static ScriptedReply PropertyReply(const std::vector<std::pair<std::string, std::string>>& props) {

@@ -120,7 +120,13 @@ TEST_F(dfn_Rules, StorageAndInstallRules) {
 }
 
 TEST_F(dfn_Rules, ThePickerKeepsItsOrderAndItsLimit) {
+  auto e = Laid("VARIABLE", false);
+  e->AddItem(e->lstDfn(1), "time");
+  e->UserPicked(e->lstDfn(1), 0);
+  EXPECT_FALSE(e->cmdDfn(4).enabled) << "an existing object's dimensions are not moved";
+
   auto f = Laid("VARIABLE", true);
+  EXPECT_FALSE(f->cmdDfn(3).enabled) << "nothing picked";
   EXPECT_EQ(f->lstDfn(0).Texts(), (QStringList{"product", "region", "time"})) << "the chosen database's dimensions";
   f->UserPicked(f->lstDfn(0), 2);
   EXPECT_TRUE(f->cmdDfn(3).enabled);

@@ -1,5 +1,7 @@
 #include "ScriptedSession.h"
 
+#include <QRegularExpression>
+
 #include "AppState.h"
 #include "IMdlink.h"
 #include "SessionServices.h"
@@ -31,5 +33,32 @@ void ScriptedSession::CloseScriptedSession() {
 QStringList ScriptedSession::Messages() const {
   QStringList out;
   for (const auto& m : ui.messages) out << m.text;
+  return out;
+}
+
+QString ScriptedSession::Inner(const QString& text) {
+  static const QRegularExpression director(QStringLiteral("^Call VDL\\.Director\\('[^']*', '(.*)'\\)$"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+  const auto m = director.match(text);
+  if (!m.hasMatch()) return text;
+  QString out;
+  const QString body = m.captured(1);
+  for (qsizetype i = 0; i < body.size(); ++i) {
+    if (body[i] == QLatin1Char('\\') && i + 1 < body.size()) ++i;
+    out += body[i];
+  }
+  return out;
+}
+
+QStringList ScriptedSession::Sent() const {
+  QStringList out;
+  for (const std::string& s : md.sent) out << Inner(QString::fromStdString(s));
+  return out;
+}
+
+QStringList ScriptedSession::SentMatching(const QString& start) const {
+  QStringList out;
+  for (const QString& s : Sent())
+    if (s.startsWith(start, Qt::CaseInsensitive)) out << s;
   return out;
 }

@@ -20,6 +20,12 @@ struct ScriptedSession {
   // The texts of the messages shown so far.
   QStringList Messages() const;
 
+  // The command inside a Director call, one quoting level taken off; other texts as sent.
+  static QString Inner(const QString& text);
+  // The commands sent so far, Director calls unwrapped; those that start with `start` (any case).
+  QStringList Sent() const;
+  QStringList SentMatching(const QString& start) const;
+
   ScriptedMdlink md;
   ScriptedUserInteraction ui;
 };
