@@ -32,10 +32,12 @@ tolvar_add_gtest(editor_rules_test
 # either is missing from the build's bin directory).
 tolvar_add_gtest(editor_window_test
   SOURCES ${_editor_tests}/EditorWindowTest.cpp ${CMAKE_SOURCE_DIR}/session/tests/ConnectTestSupport.cpp
-  LIBS tolvar_editor_forms tolvar_shell_forms tolvar_menus_forms tolvar_databases tolvar_demo_database
-       tolvar_child_windows_qt tolvar_session_connect tolvar_pds tolvar_platform_common tolvar_mdlink_api
-       tolvar_qt_test_app Qt6::Test)
-target_include_directories(editor_window_test PRIVATE ${CMAKE_SOURCE_DIR}/session/tests ${CMAKE_SOURCE_DIR}/shell/tests/menus)
+  LIBS tolvar_editor_forms tolvar_shell_forms tolvar_menus_forms tolvar_dictionary tolvar_databases
+       tolvar_demo_database tolvar_child_windows_qt tolvar_session_appinit tolvar_session_connect
+       tolvar_session_startup tolvar_pds tolvar_win_profile tolvar_win_registry tolvar_platform_common
+       tolvar_mdlink_api tolvar_qt_test_app Qt6::Test)
+target_include_directories(editor_window_test
+  PRIVATE ${CMAKE_SOURCE_DIR}/session/tests ${CMAKE_SOURCE_DIR}/databases/tests ${CMAKE_SOURCE_DIR}/shell/tests/menus)
 foreach(_needed zwmdlr32 divoze tvadmin_db)
   if(TARGET ${_needed})
     add_dependencies(editor_window_test ${_needed})

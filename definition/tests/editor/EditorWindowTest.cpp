@@ -21,60 +21,38 @@
 #include "AppState.h"
 #include "ChildWindows.h"
 #include "ChildWindowsQt.h"
+#include "CodeEditor.h"
 #include "CommandChannel.h"
-#include "ConnectTestSupport.h"
-#include "DemoDatabase.h"
+#include "DictionaryCommands.h"
 #include "DictionaryWindows.h"
 #include "EditorWindows.h"
-#include "IMdlink.h"
 #include "ModalSteps.h"
+#include "RealServerFixture.h"
 #include "SessionServices.h"
 #include "SessionState.h"
 #include "SessionTables.h"
 #include "UserInteraction.h"
-#include "CodeEditor.h"
 #include "frmCmpError.h"
 #include "frmEditor.h"
 #include "frmEditorRules.h"
 #include "frmLTVCmd.h"
 #include "mdiTolvar.h"
-#include "modBrowser.h"
 
-using namespace connecttest;
+using namespace endtoend;
 
 namespace {
 
 const QString kReport = QStringLiteral("show 'Demo database ready'\r\nshow 'Products: 4, regions: 4'");
 
-class editor_Window : public ::testing::Test {
+class editor_Window : public endtoend::RealServerTest {
  protected:
   void SetUp() override {
-    if (!HaveServerBinaries()) GTEST_SKIP() << "divoze, libzwmdlr32.so or TVADMIN.DB is not built yet";
-    root_ = std::make_unique<StandInRoot>();
-    g_Session = SessionState{};
-    g_Exec = ExecuteState{};
-    g_bCursorValid = false;
-    g_bGeneralMode = true;
-    g_strAppType = QStringLiteral("GENERAL");
+    RealServerTest::SetUp();
+    if (IsSkipped()) return;
     g_iOpenEditors = 0;
-    ResetServices();
-    SetUserInteraction(&ui_);
-    ASSERT_TRUE(server_.StartPersonal());
-    {
-      demo::ServerScript script;
-      ASSERT_TRUE(script.Open());
-      std::string message;
-      ASSERT_EQ(demo::MakeDemoDatabase(script, message), demo::DemoResult::Made) << message;
-    }
-    ASSERT_EQ(LoadMdlinkLibrary(), -1);
-    ASSERT_EQ(Mdlink().MdTaskInit("ZAdmin", 0, 0, 0, 0), 1);
-    g_bTaskInitialised = true;
-    ASSERT_TRUE(OpenSession(QString()));
-    ASSERT_TRUE(ServerExecute(QStringLiteral("dtb attach 'DEMO.DB' rw")));
-    ResetConnectionTables();
-    g_aAttachedDbs[0] = AttachedDatabase{QStringLiteral("DEMO"), QStringLiteral("LOCAL")};
-    ChildWindowHooks().SelectedDatabase = [] { return QStringLiteral("DEMO"); };
-
+    MakeDemo();
+    ASSERT_TRUE(Connect(kPersonalServer, BinDir(), false)) << MessageTexts().join('|').toStdString();
+    ChildWindowHooks().SelectedDatabase = [] { return GetSelectedDatabase(); };
     main_ = std::make_unique<mdiTolvar>();
     main_->show();
     InstallMdiChildWindowHost(main_->mdiArea);
@@ -83,18 +61,12 @@ class editor_Window : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (!root_) return;
     main_.reset();
     InstallMdiChildWindowHost(nullptr);
     ResetChildWindowHooks();
     DictionaryWindows() = DictionaryWindowServices{};
-    if (g_Session.hSession != 0) CloseSession();
-    if (g_bTaskInitialised) Mdlink().MdTaskDestroy();
-    g_bTaskInitialised = false;
-    FreeMdlinkLibrary();
-    server_.Stop();
-    SetUserInteraction(nullptr);
     g_aEditorSlots.clear();
+    RealServerTest::TearDown();
   }
 
   QList<frmEditor*> Editors() const {
@@ -142,15 +114,18 @@ class editor_Window : public ::testing::Test {
     return *seen;
   }
 
-  std::unique_ptr<StandInRoot> root_;
-  ServerProcess server_;
-  ScriptedUserInteraction ui_;
   std::unique_ptr<mdiTolvar> main_;
 };
 
 TEST_F(editor_Window, TypedLinesSurviveSaveAndReopenHyphensIncluded) {
-  frmEditor* e = Open(QStringLiteral("report"));
-  ASSERT_NE(e, nullptr) << LastMessage().toStdString();
+  // Opened as the dictionary's Edit opens it, on the browser's selection.
+  for (int i = 0; i < items_->ListCount(); ++i)
+    if (items_->FullPath(i) == QStringLiteral("\\DEMO\\Program\\report")) items_->SetListIndex(i);
+  EditSelectedObject();
+  ASSERT_EQ(Editors().size(), 1) << LastMessage().toStdString();
+  frmEditor* e = Editors().first();
+  EXPECT_EQ(e->windowTitle(), "Edit REPORT");
+  EXPECT_EQ(g_aEditorSlots[e->Slot()].strDatabase, "DEMO");
   EXPECT_EQ(e->Text(), kReport);
   EXPECT_EQ(g_iOpenEditors, 1);
   EXPECT_EQ(e->property("FormType").toString(), "EDITOR");
