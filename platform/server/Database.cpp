@@ -45,6 +45,7 @@ sqlite3* OpenFile(const std::filesystem::path& file, int flags) {
     throw DatabaseError("cannot open database file " + file.string() + ": " + why);
   }
   sqlite3_busy_timeout(db, 2000);
+  sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
   return db;
 }
 

@@ -16,13 +16,12 @@ void Library::AddStatement(const std::string& word, StatementFn run) {
   if (!added) throw std::logic_error("statement registered twice: " + word);
 }
 
-void Library::SetObjectStatements(ObjectStatementFn run) {
-  if (objectStatements_) throw std::logic_error("object statements registered twice");
-  objectStatements_ = std::move(run);
-}
+void Library::AddObjectStatements(ObjectStatementFn run) { objectStatements_.push_back(std::move(run)); }
 
 bool Library::RunObjectStatement(Exec& x, const Statement& st) const {
-  return objectStatements_ && objectStatements_(x, st);
+  for (const ObjectStatementFn& run : objectStatements_)
+    if (run(x, st)) return true;
+  return false;
 }
 
 const Program* Library::FindProgram(std::string_view name) const {

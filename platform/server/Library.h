@@ -38,18 +38,19 @@ class Library {
  public:
   void AddProgram(const std::string& name, ProgramFn run, AssignFn assign = {});
   void AddStatement(const std::string& word, StatementFn run);
-  // The one runner of the statements that name objects of the databases.
-  void SetObjectStatements(ObjectStatementFn run);
+  // A runner of the statements that name objects of the databases; runners are asked in
+  // the order they were added, and the first that knows the statement runs it.
+  void AddObjectStatements(ObjectStatementFn run);
 
   const Program* FindProgram(std::string_view name) const;
   const StatementFn* FindStatement(std::string_view word) const;
-  // False when no runner is set or it does not know the name.
+  // False when no runner knows the name.
   bool RunObjectStatement(Exec& x, const Statement& st) const;
 
  private:
   std::map<std::string, Program> programs_;        // by upper-case name
   std::map<std::string, StatementFn> statements_;  // by upper-case word
-  ObjectStatementFn objectStatements_;
+  std::vector<ObjectStatementFn> objectStatements_;
 };
 
 }  // namespace divoze

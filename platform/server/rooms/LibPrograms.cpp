@@ -90,7 +90,7 @@ bool RunStored(Exec& x, const Statement& st) {
 void RegisterProgramsRoom(Library& lib) {
   lib.AddProgram("vdl.Compile", Compile);
   lib.AddStatement("compile", RunCompile);
-  lib.SetObjectStatements(RunStored);
+  lib.AddObjectStatements(RunStored);
 }
 
 }  // namespace divoze

@@ -14,6 +14,7 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterSetupRoom, RegisterLanguagesRoom, RegisterSelectionsRoom, RegisterRelationsRoom,
     RegisterShutdownProgramRoom,
     RegisterInterchangeRoom, RegisterConvertRoom,
+    RegisterValidObjRoom, RegisterDlRoom, RegisterDlRunRoom,  // loader programs run before other programs
     RegisterProgramsRoom,
 };
 }  // namespace

@@ -29,6 +29,9 @@ void RegisterShutdownProgramRoom(Library& lib);  // TV_SYSCLOSEPRG
 void RegisterInterchangeRoom(Library& lib);  // JXF.Export, jxf.list, jxf.import, DBObject.list
 void RegisterConvertRoom(Library& lib);      // VDL.APPCVT
 void RegisterProgramsRoom(Library& lib);     // vdl.Compile, compile, call of stored programs
+void RegisterValidObjRoom(Library& lib);  // vdl.ValidObj
+void RegisterDlRoom(Library& lib);      // dl.GetSample, dl.genload, DL.GETPROPS
+void RegisterDlRunRoom(Library& lib);   // running loader programs: call NAME(...)
 
 // The server's whole library: every room above.
 Library BuildLibrary();

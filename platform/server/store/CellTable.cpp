@@ -32,10 +32,10 @@ Coordinates ParseCoordinatesKey(const std::string& key) {
 
 CellTable::CellTable(sqlite3* db)
     : db_(db),
-      updateValue_(db, "UPDATE cells SET value = ?3, target = NULL WHERE object = ?1 AND coords = ?2"),
-      insertValue_(db, "INSERT INTO cells(object, coords, value) VALUES(?1, ?2, ?3)"),
-      updateTarget_(db, "UPDATE cells SET target = ?3, value = NULL WHERE object = ?1 AND coords = ?2"),
-      insertTarget_(db, "INSERT INTO cells(object, coords, target) VALUES(?1, ?2, ?3)"),
+      putValue_(db, "INSERT INTO cells(object, coords, value) VALUES(?1, ?2, ?3) ON CONFLICT(object, coords)"
+                    " DO UPDATE SET value = excluded.value, target = NULL RETURNING id"),
+      putTarget_(db, "INSERT INTO cells(object, coords, target) VALUES(?1, ?2, ?3) ON CONFLICT(object, coords)"
+                     " DO UPDATE SET target = excluded.target, value = NULL RETURNING id"),
       insertCoord_(db, "INSERT OR IGNORE INTO cell_coords(value, cell) VALUES(?1, ?2)"),
       get_(db, "SELECT value FROM cells WHERE object = ?1 AND coords = ?2"),
       getTarget_(db, "SELECT target FROM cells WHERE object = ?1 AND coords = ?2"),
@@ -78,8 +78,7 @@ wire::Value ReadValue(const Statement::Use& q, int i) {
 
 }  // namespace
 
-void CellTable::IndexNewCell(const Coordinates& at) {
-  const std::int64_t cell = LastInsertId(db_);
+void CellTable::IndexCell(std::int64_t cell, const Coordinates& at) {
   for (ValueId v : at) {
     auto q = insertCoord_.Start();
     q.Bind(1, v).Bind(2, cell).Run();
@@ -117,20 +116,15 @@ void CellTable::RemoveAt(ObjectId object, const std::string& key) {
 void CellTable::Set(ObjectId object, const Coordinates& at, const wire::Value& value) {
   const std::string key = CoordinatesKey(at);
   if (value.na) return RemoveAt(object, key);
+  std::int64_t cell = 0;
   {
-    auto q = updateValue_.Start();
+    auto q = putValue_.Start();
     q.Bind(1, object).Bind(2, key);
     BindValue(q, 3, value);
-    q.Run();
-    if (Changes(db_) > 0) return;
+    q.Step();
+    cell = q.Int(0);
   }
-  {
-    auto q = insertValue_.Start();
-    q.Bind(1, object).Bind(2, key);
-    BindValue(q, 3, value);
-    q.Run();
-  }
-  IndexNewCell(at);
+  IndexCell(cell, at);
 }
 
 wire::Value CellTable::Get(ObjectId object, const Coordinates& at) {
@@ -150,16 +144,13 @@ std::vector<wire::Value> CellTable::Page(ObjectId object, const std::vector<Coor
 void CellTable::SetTarget(ObjectId object, const Coordinates& at, std::optional<ValueId> target) {
   const std::string key = CoordinatesKey(at);
   if (!target) return RemoveAt(object, key);
+  std::int64_t cell = 0;
   {
-    auto q = updateTarget_.Start();
-    q.Bind(1, object).Bind(2, key).Bind(3, *target).Run();
-    if (Changes(db_) > 0) return;
+    auto q = putTarget_.Start();
+    q.Bind(1, object).Bind(2, key).Bind(3, *target).Step();
+    cell = q.Int(0);
   }
-  {
-    auto q = insertTarget_.Start();
-    q.Bind(1, object).Bind(2, key).Bind(3, *target).Run();
-  }
-  IndexNewCell(at);
+  IndexCell(cell, at);
 }
 
 std::vector<std::optional<ValueId>> CellTable::Targets(ObjectId object, const std::vector<Coordinates>& page) {

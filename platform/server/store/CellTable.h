@@ -34,15 +34,15 @@ class CellTable {
   std::int64_t Count(ObjectId object);
 
  private:
-  // Lists the new cell (the last row inserted) under each of its coordinates.
-  void IndexNewCell(const Coordinates& at);
+  // Lists the cell under each of its coordinates (those it is listed under already stay).
+  void IndexCell(std::int64_t cell, const Coordinates& at);
   void RemoveAt(ObjectId object, const std::string& key);
   // Removes cells given by id and coordinates key, with their cell_coords rows.
   void Remove(const std::vector<std::pair<std::int64_t, std::string>>& cells);
   std::vector<std::pair<std::int64_t, std::string>> Collect(Statement& s, std::int64_t id);
 
   sqlite3* db_;
-  Statement updateValue_, insertValue_, updateTarget_, insertTarget_, insertCoord_, get_, getTarget_;
+  Statement putValue_, putTarget_, insertCoord_, get_, getTarget_;
   Statement find_, deleteCell_, deleteCoord_, withValue_, withTarget_, ofObject_, count_;
 };
 

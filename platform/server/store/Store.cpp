@@ -389,6 +389,27 @@ void Store::SaveProgram(std::string_view object, std::string_view kind, const st
   w.Done();
 }
 
+// --- loading
+
+Store::RecordWrite::RecordWrite(Store& store) : s_(store), w_(std::make_unique<Write>(store)) {}
+Store::RecordWrite::~RecordWrite() = default;
+void Store::RecordWrite::Done() { w_->Done(); }
+
+ValueId Store::RecordWrite::AppendValue(ObjectId dimension, std::string_view value) {
+  if (value.empty()) Refuse("a dimension value cannot be empty");
+  std::optional<ValueId> id = s_.values_.AppendOne(dimension, value);
+  if (!id) Refuse(std::string(value) + " is a value of the dimension already");
+  return *id;
+}
+
+void Store::RecordWrite::SetCell(ObjectId variable, const Coordinates& at, const wire::Value& value) {
+  s_.cells_.Set(variable, at, value);
+}
+
+void Store::RecordWrite::SetTarget(ObjectId relation, const Coordinates& at, std::optional<ValueId> target) {
+  s_.cells_.SetTarget(relation, at, target);
+}
+
 // --- meta
 
 std::optional<std::string> Store::Meta(std::string_view key) {

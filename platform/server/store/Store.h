@@ -33,6 +33,8 @@ namespace divoze::store {
 struct ImageStatements;
 
 class Store {
+  class Write;
+
  public:
   // beginWrite starts (or joins) the database's write transaction, or refuses.
   Store(sqlite3* db, std::string databaseName, std::function<void()> beginWrite);
@@ -163,6 +165,27 @@ class Store {
   // Refused for an id no relation has.
   void SetDefaultRelation(const DefaultRelation& relation);
   void DeleteDefaultRelation(std::string_view id);
+  // --- loading: the writes of one record of a loader stand or fall together. A
+  // RecordWrite starts the write transaction and a savepoint; going without Done rolls its
+  // writes back. Its writes go straight to the tables, without a savepoint each.
+  class RecordWrite {
+   public:
+    explicit RecordWrite(Store& store);
+    ~RecordWrite();
+    RecordWrite(const RecordWrite&) = delete;
+    RecordWrite& operator=(const RecordWrite&) = delete;
+    void Done();
+    // Appends a value the dimension does not hold at its end and gives its id; refused
+    // for an empty value or one the dimension holds.
+    ValueId AppendValue(ObjectId dimension, std::string_view value);
+    // A variable's cell (NA removes it), a relation's value (none removes it).
+    void SetCell(ObjectId variable, const Coordinates& at, const wire::Value& value);
+    void SetTarget(ObjectId relation, const Coordinates& at, std::optional<ValueId> target);
+
+   private:
+    Store& s_;
+    std::unique_ptr<Write> w_;
+  };
 
   // --- whole objects, for the interchange files (StoreImages.cpp)
   // What the database keeps of each object, read one at a time in the order given.
@@ -195,7 +218,6 @@ class Store {
   void RemoveMeta(std::string_view key);
 
  private:
-  class Write;
   ObjectInfo Need(std::string_view name);
   ObjectInfo NeedDimension(std::string_view name);
   ValueId NeedValue(const ObjectInfo& dimension, std::string_view value);

@@ -20,21 +20,22 @@ ValueTable::ValueTable(sqlite3* db)
       db_(db) {}
 
 int ValueTable::Append(ObjectId dimension, const std::vector<std::string>& values) {
+  int added = 0;
+  for (const std::string& v : values)
+    if (AppendOne(dimension, v)) ++added;
+  return added;
+}
+
+std::optional<ValueId> ValueTable::AppendOne(ObjectId dimension, std::string_view value) {
   std::int64_t position = 0;
   {
     auto q = lastPosition_.Start();
     if (q.Bind(1, dimension).Step()) position = q.Int(0);
   }
-  int added = 0;
-  for (const std::string& v : values) {
-    auto q = insert_.Start();
-    q.Bind(1, dimension).Bind(2, position + 1).Bind(3, v).Bind(4, UpperCase(v)).Run();
-    if (Changes(db_) > 0) {
-      ++position;
-      ++added;
-    }
-  }
-  return added;
+  auto q = insert_.Start();
+  q.Bind(1, dimension).Bind(2, position + 1).Bind(3, value).Bind(4, UpperCase(value)).Run();
+  if (Changes(db_) == 0) return std::nullopt;
+  return LastInsertId(db_);
 }
 
 std::optional<ValueId> ValueTable::Find(ObjectId dimension, std::string_view value) {

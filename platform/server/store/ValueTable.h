@@ -21,6 +21,9 @@ class ValueTable {
 
   // Appends the values the dimension does not hold yet; returns how many were added.
   int Append(ObjectId dimension, const std::vector<std::string>& values);
+  // Appends one value at the dimension's end; its id, or nothing when the dimension holds
+  // it already.
+  std::optional<ValueId> AppendOne(ObjectId dimension, std::string_view value);
   std::optional<ValueId> Find(ObjectId dimension, std::string_view value);
   std::optional<std::string> Text(ValueId id);
   std::optional<ObjectId> DimensionOf(ValueId id);
