@@ -1,0 +1,94 @@
+#pragma once
+// The loader logic over a scripted session and user, with a field grid of its own and a
+// designer on loader slot 1 of database SALES.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include "AppState.h"
+#include "BrowserServices.h"
+#include "ChildWindows.h"
+#include "GridCells.h"
+#include "NamePrompts.h"
+#include "ScriptedSession.h"
+#include "SessionTables.h"
+#include "frmLoadASCIIRules.h"
+#include "modDataLoad.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// A record mapped as a drop leaves it.
+inline TextFieldMapping MappedRecord(const QString& object, const QString& type, const QString& spec, int dataMode = 0) {
+  TextFieldMapping r;
+  r.vObject = object;
+  r.strObjectType = type;
+  r.strColumnSpec = spec;
+  r.iDataMode = dataMode;
+  return r;
+}
+
+class LoaderFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.OpenScriptedSession();
+    ResetLoaderHooks();
+    ResetBrowserHooks();
+    ResetChildWindowHooks();
+    ResetNamePromptHooks();
+    ResetConnectionTables();
+    g_strAppType = QStringLiteral("GENERAL");
+    g_aLoaderSlots[1] = LoaderSlot{QStringLiteral("NEWLOADER"), QStringLiteral("SALES"), QStringLiteral("LOCAL")};
+    design = std::make_unique<TextLoaderDesign>(grid, 1);
+  }
+  void TearDown() override {
+    design.reset();
+    ResetLoaderHooks();
+    ResetBrowserHooks();
+    ResetChildWindowHooks();
+    ResetNamePromptHooks();
+    s.CloseScriptedSession();
+  }
+  // A reply of a structured sample: the record's fields.
+  static ScriptedReply Fields(const std::vector<std::string>& fields) {
+    return ScriptedReply::Data(ScriptedBlock::List("FIELD", fields));
+  }
+  static ScriptedReply Text(const std::string& text) {
+    return ScriptedReply::Data(ScriptedBlock::Scalar(ScriptedCell::Str(text)));
+  }
+  // The commands sent since the last call, without the Director's wrap.
+  std::vector<std::string> Sent() {
+    std::vector<std::string> out;
+    for (std::size_t i = seen_; i < s.md.sent.size(); ++i) {
+      std::string t = s.md.sent[i];
+      const std::string head = "Call VDL.Director('LOCAL', '";
+      if (t.rfind(head, 0) == 0 && t.size() >= head.size() + 2) {
+        t = t.substr(head.size(), t.size() - head.size() - 2);
+        std::string plain;
+        for (std::size_t k = 0; k < t.size(); ++k) {
+          if (t[k] == '\\' && k + 1 < t.size() && t[k + 1] == '\'') continue;  // RunDirector's \' for '
+          plain += t[k];
+        }
+        t = plain;
+      }
+      out.push_back(t);
+    }
+    seen_ = s.md.sent.size();
+    return out;
+  }
+  // A delimited design loaded with a file whose record has these fields.
+  void LoadDelimited(const std::vector<std::string>& fields) {
+    design->Form_Load();
+    s.md.replies = {Fields(fields), Text("record text")};
+    design->c.lblFile = QStringLiteral("C:\\data\\sales.txt");
+    design->lblFile_Enter();
+    Sent();
+  }
+
+  ScriptedSession s;
+  controls::GridCells grid;
+  std::unique_ptr<TextLoaderDesign> design;
+
+ private:
+  std::size_t seen_ = 0;
+};
