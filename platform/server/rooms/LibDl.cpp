@@ -7,7 +7,8 @@
 //                                              text start, text end and general delimiters
 //   dl.genload('NAME', 'DB', 'KIND', 'FILE', 'FIELDS', 'DECLS', 'APPENDS', 'S', 'E', 'G',
 //              'VT.CHANGEDATA')                 checks the description against DB and makes
-//                                              or replaces program NAME there, with the run
+//                                              or replaces program NAME there (USERDATA NO:
+//                                              not a user-visible object), with the run
 //                                              settings of a new loader (LoaderSettings.h)
 //   DL.GETPROPS('NAME')                        one block: edge values the setting keys,
 //                                              field 1 their values
@@ -15,6 +16,7 @@
 // many records there are), a text field that is not closed and a record over 1 MiB.
 #include <charconv>
 
+#include "DatabaseContent.h"
 #include "Interpreter.h"
 #include "Lexer.h"
 #include "LibValidObj.h"
@@ -112,6 +114,7 @@ wire::Value GenLoad(Exec& x, Args& a) {
   LoaderSettings settings;
   settings.file = a.Text(3);
   db->SaveProgram(name, "PROGRAM", text);
+  SetObjectProperty(*db, name, "USERDATA", "NO");  // a loader is not among the user-visible objects
   WriteLoaderSettings(*db, name, settings);
   return NA();
 }

@@ -160,6 +160,10 @@ TEST_F(LoaderRooms, AnAcceptedLoaderIsAProgramWithTheSettingsOfANewLoader) {
   std::vector<std::string> values;
   for (const auto& row : props.blocks[0].rows) values.push_back(row.cells[0].text);
   EXPECT_EQ(values, (std::vector<std::string>{"data.txt", "-1", "-1", "1", "EOF", "1000", "1"}));
+  const wire::Reply visible = Run(Director("call db.GetObj('SALES', 'Program', 'YES')"));
+  EXPECT_EQ(visible.blocks.at(0).edges[0].values, (std::vector<std::string>{"report"}));
+  EXPECT_EQ(Run(Director("call db.GetObj('SALES', 'Program')")).blocks.at(0).edges[0].values,
+            (std::vector<std::string>{"LoadSales", "report"}));
   // Saving again replaces the program.
   ASSERT_EQ(GenLoad("LOADSALES", "RULED", " Col 1 Width 5  product= value", "", "", "", "other.txt"), "");
   EXPECT_EQ(Run(Director("Call vb.GetText('LOADSALES')")).blocks[0].edges[0].values,
