@@ -7,6 +7,7 @@
 #include "CommandText.h"
 #include "GridCells.h"
 #include "ResStrings.h"
+#include "ServerDirectory.h"
 #include "SessionState.h"
 #include "UserInteraction.h"
 
@@ -76,10 +77,8 @@ QString ExportCountLabel(int count, bool afterAdd) {
 QString ExportFilePath(const QString& directory, const QString& fileName) {
   // Without a directory the file name stands alone (the server's current directory),
   // rather than being put at the root.
-  QString path = directory.isEmpty() || directory.endsWith(QLatin1Char('\\')) || directory.endsWith(QLatin1Char('/'))
-                     ? directory + fileName
-                     : directory + QLatin1Char('\\') + fileName;
-  return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (directory.isEmpty()) return QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return JoinServerPath(directory, fileName);
 }
 
 QStringList ExportCommands(const ExportRequest& r) {

@@ -49,9 +49,9 @@ class ExportObjectList {
 // (the window's texts 3714 to 3726).
 QString ExportCountLabel(int count, bool afterAdd);
 
-// The file the export writes: the directory, one backslash and the file name, without a
-// second separator after a directory that ends in one (a drive root such as C:\); then
-// every backslash a slash.
+// The file the export writes: the directory and the file name joined as the server takes
+// them (ServerDirectory.h: a drive root such as C:\ gets no second separator, every
+// backslash a slash); without a directory the file name alone.
 QString ExportFilePath(const QString& directory, const QString& fileName);
 
 struct ExportRequest {

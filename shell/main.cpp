@@ -10,6 +10,7 @@
 #include "ConnectWindows.h"
 #include "DefinitionWindows.h"
 #include "DictionaryForms.h"
+#include "InterchangeForms.h"
 #include "MenuCommands.h"
 #include "SetupWindows.h"
 #include "frmSQLCnct.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   InstallSqlConnectionWindows();
   InstallDictionaryWindows();
   InstallSetupWindows();
+  InstallInterchangeWindows();
   InstallMenuCommands();
   InstallCodeEditor();
   return Main(app);
