@@ -35,10 +35,10 @@ frmConvert::frmConvert(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 3; ++i) {
     const int top = 300 + i * 420;
     lblData[i] = new QLabel(fraDatabase);
-    SetTwipGeometry(lblData[i], 120, top + 60, 1560, 255);
+    SetTwipGeometry(lblData[i], 120, top + 60, 1740, 255);
     txtData[i] = new QLineEdit(fraDatabase);
     txtData[i]->setObjectName(QStringLiteral("txtData%1").arg(i));
-    SetTwipGeometry(txtData[i], 1680, top, 2880, 315);
+    SetTwipGeometry(txtData[i], 1860, top, 2700, 315);
     lblData[i]->setBuddy(txtData[i]);
     cmdData[i] = new QPushButton(fraDatabase);
     cmdData[i]->setObjectName(QStringLiteral("cmdData%1").arg(i));

@@ -69,8 +69,8 @@ frmImportJXF::frmImportJXF(QWidget* parent)
   cells.SetColHidden(0, true);
   cells.SetAllowBlockSelection(false);
   const frmControls& pictures = frmControls::Instance();
-  ssFields->SetPicture(QString::fromLatin1(kUntickedPicture), pictures.picObjType[1]);
-  ssFields->SetPicture(QString::fromLatin1(kTickedPicture), pictures.picObjType[0]);
+  ssFields->SetPicture(QString::fromLatin1(kUntickedPicture), pictures.picObjType[0]);
+  ssFields->SetPicture(QString::fromLatin1(kTickedPicture), pictures.picObjType[1]);
   Label1 = new QLabel(this);
   SetTwipGeometry(Label1, 120, 5280, 1600, 255);
   cboDB = new QComboBox(this);
@@ -153,10 +153,9 @@ void frmImportJXF::LoadCaptions() {
 void frmImportJXF::FormatObjectGrid() {
   m_grid.Format();
   controls::GridCells& cells = ssFields->Cells();
-  cells.SetColWidth(1, cells.TwipsToColWidth(kGridTwips * 0.1) - 0.5);
+  cells.SetColWidth(1, cells.TwipsToColWidth(kGridTwips * 0.1));
   cells.SetColWidth(2, cells.TwipsToColWidth(kGridTwips * 0.6) - 0.5);
   cells.SetColWidth(3, cells.TwipsToColWidth(kGridTwips * 0.3) - 0.5);
-  cells.SetFontBold(controls::GridRange::Row(1), true);
 }
 
 void frmImportJXF::EnableListed(bool listed) {

@@ -31,9 +31,10 @@ struct ListedObject {
 // whole text is the name.
 ListedObject ListedObjectOf(const QString& row);
 
-// The picture keys of the check boxes: unticked, ticked.
-inline constexpr const char* kUntickedPicture = "picObjType1";
-inline constexpr const char* kTickedPicture = "picObjType0";
+// The picture keys of the check boxes: unticked (the empty box of frmControls.picObjType(0)),
+// ticked (the ticked one, picObjType(1)).
+inline constexpr const char* kUntickedPicture = "picObjType0";
+inline constexpr const char* kTickedPicture = "picObjType1";
 
 class ImportObjectGrid {
  public:
