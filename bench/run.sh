@@ -4,7 +4,7 @@
 # build: RelWithDebInfo or Release), on an otherwise idle machine; see bench/README.md.
 set -euo pipefail
 bin="${1:-build}/bin"
-for p in bench_fetch_roundtrip bench_reply_rows bench_browser_fill bench_search_results bench_server_load bench_startup; do
+for p in bench_fetch_roundtrip bench_reply_rows bench_browser_fill bench_search_results bench_server_load bench_startup bench_interchange; do
   [ -x "$bin/$p" ] || { echo "bench/run.sh: no $bin/$p (build first)" >&2; exit 1; }
 done
 log=$(mktemp)
@@ -24,6 +24,7 @@ run bench_browser_fill 100000 5
 run bench_search_results 10000
 run bench_server_load
 run bench_startup
+run bench_interchange 10000
 
 # The browser's cost per object at 100,000 objects against that at 10,000.
 per=($(sed -n 's/^browser_us_per_object=//p' "$log"))

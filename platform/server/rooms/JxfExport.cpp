@@ -24,6 +24,7 @@ bool Stripped(const store::ObjectImage& o) {
 ExportResult ExportObjects(Database& db, const std::vector<std::string>& names, bool all,
                            const std::filesystem::path& file, bool overwrite, const std::string& shownPath) {
   store::Store& s = db.store();
+  const store::Store::Reading reading(s);
   const std::vector<std::string> wanted = all ? s.ObjectNames("", false) : names;
   std::vector<store::ObjectId> dims, others;
   std::unordered_set<store::ObjectId> taken;

@@ -33,6 +33,10 @@ ImportResult ImportObjects(Database& db, const jxf::Contents& file, const std::v
                            const ImportMode& mode, const std::string& shownPath) {
   if (db.readOnly()) Refuse("database " + db.name() + " is attached read-only");
   store::Store& s = db.store();
+  // One write from the first look at the database on: what the checks read, the writes
+  // find, and a refusal leaves nothing behind.
+  store::Store::Batch batch(s);
+  store::Store::ValueIdCache cache;
   std::unordered_map<std::string, const ObjectImage*> inFile;
   for (const ObjectImage& o : file.objects) inFile.emplace(UpperCase(o.name), &o);
 
@@ -87,8 +91,6 @@ ImportResult ImportObjects(Database& db, const jxf::Contents& file, const std::v
     (o->kind == "DIMENSION" ? dims : others).push_back(std::move(step));
   }
 
-  store::Store::Batch batch(s);
-  store::Store::ValueIdCache cache;
   {
     for (const std::vector<Step>* group : {&dims, &others}) {
       for (const Step& step : *group) {

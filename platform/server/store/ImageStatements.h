@@ -13,6 +13,7 @@ struct ImageStatements {
   Statement updateDefinition, deleteSupport;
   Statement findCell, insertCell, updateCell, insertCoord;
   Statement negatePositions, setPosition;
+  Statement readBegin, readEnd;
 };
 
 }  // namespace divoze::store

@@ -188,6 +188,19 @@ class Store {
   };
 
   // --- whole objects, for the interchange files (StoreImages.cpp)
+  // Reads kept together: the file is read under one lock for all of them rather than one
+  // lock a statement. Nothing may start writing while it lasts (a write begun before it may
+  // go on).
+  class Reading {
+   public:
+    explicit Reading(Store& store);
+    ~Reading();
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+   private:
+    Store& s_;
+  };
   // What the database keeps of each object, read one at a time in the order given.
   void ReadImages(const std::vector<ObjectId>& objects, const std::function<void(const ObjectImage&)>& each);
   // The writes below look values up by text through a cache the caller keeps for one run

@@ -25,7 +25,9 @@ ImageStatements::ImageStatements(sqlite3* db)
       updateCell(db, "UPDATE cells SET value = ?2, target = ?3 WHERE id = ?1"),
       insertCoord(db, "INSERT OR IGNORE INTO cell_coords(value, cell) VALUES(?1, ?2)"),
       negatePositions(db, "UPDATE dim_values SET position = -position WHERE dimension = ?1"),
-      setPosition(db, "UPDATE dim_values SET position = ?2 WHERE id = ?1") {}
+      setPosition(db, "UPDATE dim_values SET position = ?2 WHERE id = ?1"),
+      readBegin(db, "SAVEPOINT store_read"),
+      readEnd(db, "RELEASE store_read") {}
 
 namespace {
 
@@ -37,6 +39,20 @@ std::optional<std::string> OptionalText(const Statement::Use& q, int column) {
 }  // namespace
 
 // --- reading
+
+Store::Reading::Reading(Store& s) : s_(s) {
+  auto q = s_.images_->readBegin.Start();
+  q.Run();
+}
+
+Store::Reading::~Reading() {
+  try {
+    auto q = s_.images_->readEnd.Start();
+    q.Run();
+  } catch (const DatabaseError&) {
+    // The file failed; its transaction is gone with it.
+  }
+}
 
 void Store::ReadImages(const std::vector<ObjectId>& objects, const std::function<void(const ObjectImage&)>& each) {
   // Value texts by id, for the dimensions read so far.
