@@ -7,7 +7,7 @@
 //   bench_wire_client rows SETUP COMMAND      SETUP, then COMMAND's rows read one by one
 //   bench_wire_client fill DB                 the browser's seven db.GetObj replies read
 //   bench_wire_client getobj DB CLIENTS MS    db.GetObj replies per second over CLIENTS sessions
-//   bench_wire_client attach PATH [OTHER]     opening and attaching PATH (after OTHER)
+//   bench_wire_client attach PATH [OTHER]     opening and attaching PATH (after OTHER), 7 times
 //
 // Each prints its figures as name=value lines. Texts read from a reply are copied into a
 // buffer, as a client hands them on.
@@ -329,13 +329,18 @@ std::string OpenAndAttach(Socket& s, const std::string& path) {
   return name;
 }
 
+// The median of several attaches of PATH in one session, each closed again.
 int Attach(const std::string& path, const std::string& other) {
   Socket s;
   if (!other.empty()) OpenAndAttach(s, other);
-  auto start = bench::Clock::now();
-  std::string name = OpenAndAttach(s, path);
-  bench::Report("ms", bench::MsSince(start));
-  RunOrDie(s, Director("Call vdl.dbop('DB CLOSE', '" + Plain(name) + "')"));
+  std::vector<double> times;
+  for (int i = 0; i < 7; ++i) {
+    auto start = bench::Clock::now();
+    std::string name = OpenAndAttach(s, path);
+    times.push_back(bench::MsSince(start));
+    RunOrDie(s, Director("Call vdl.dbop('DB CLOSE', '" + Plain(name) + "')"));
+  }
+  bench::Report("ms", bench::Median(times));
   return 0;
 }
 

@@ -87,24 +87,27 @@ bool LooksLikePath(std::string_view text) {
 // larger side's name index, so the work follows the smaller database, not the product of
 // the two.
 int Clashes(Exec& x, Database& db) {
-  const UserDatabases& u = UserDbs(x.session());
+  std::vector<Database*> others;
+  for (const std::string& name : UserDbs(x.session()).attached) {
+    if (SameName(name, db.name())) continue;
+    if (Database* o = x.session().databases().Find(name)) others.push_back(o);
+  }
+  if (others.empty()) return 0;
   store::Store& own = db.store();
   const std::int64_t ownSize = own.ObjectCountBound();
   std::optional<std::vector<std::string>> ownKeys;  // read once, when an other is the larger
+  auto heldByOther = [&](Database& o) {
+    store::Store& theirs = o.store();
+    if (theirs.ObjectCountBound() <= ownSize) return own.HeldNameKeys(theirs.ObjectNameKeys());
+    if (!ownKeys) ownKeys = own.ObjectNameKeys();
+    return theirs.HeldNameKeys(*ownKeys);
+  };
+  // A database names each object once, so one other's names are counted as they come; with
+  // more, an object two of them hold counts once.
+  if (others.size() == 1) return static_cast<int>(heldByOther(*others[0]).size());
   std::unordered_set<std::string> clashing;
-  for (const std::string& other : u.attached) {
-    if (SameName(other, db.name())) continue;
-    Database* o = x.session().databases().Find(other);
-    if (!o) continue;
-    store::Store& theirs = o->store();
-    std::vector<std::string> held;
-    if (theirs.ObjectCountBound() <= ownSize) {
-      held = own.HeldNameKeys(theirs.ObjectNameKeys());
-    } else {
-      if (!ownKeys) ownKeys = own.ObjectNameKeys();
-      held = theirs.HeldNameKeys(*ownKeys);
-    }
-    for (std::string& key : held) clashing.insert(std::move(key));
+  for (Database* o : others) {
+    for (std::string& key : heldByOther(*o)) clashing.insert(std::move(key));
   }
   return static_cast<int>(clashing.size());
 }

@@ -131,7 +131,7 @@ std::vector<std::string> ObjectTable::HeldKeys(const std::vector<std::string>& k
     auto q = heldKeys_.Start();
     for (int i = 0; i < kKeysAtOnce; ++i) {
       const std::size_t k = from + static_cast<std::size_t>(i);
-      if (k < keys.size()) q.Bind(i + 1, std::string_view(keys[k]));
+      if (k < keys.size()) q.BindKept(i + 1, keys[k]);
       else q.BindNull(i + 1);  // matches nothing
     }
     while (q.Step()) held.push_back(q.Text(0));

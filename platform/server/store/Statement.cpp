@@ -24,6 +24,12 @@ Statement::Use& Statement::Use::Bind(int i, std::string_view text) {
   return *this;
 }
 
+Statement::Use& Statement::Use::BindKept(int i, std::string_view text) {
+  if (sqlite3_bind_text(s_.s_, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) != SQLITE_OK)
+    throw DatabaseError(ErrorText(s_.db_));
+  return *this;
+}
+
 Statement::Use& Statement::Use::Bind(int i, std::int64_t value) {
   if (sqlite3_bind_int64(s_.s_, i, value) != SQLITE_OK) throw DatabaseError(ErrorText(s_.db_));
   return *this;

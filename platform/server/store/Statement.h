@@ -38,6 +38,8 @@ class Statement {
     Use& operator=(const Use&) = delete;
 
     Use& Bind(int i, std::string_view text);
+    // A text that outlives this use, bound without a copy.
+    Use& BindKept(int i, std::string_view text);
     Use& Bind(int i, std::int64_t value);
     Use& Bind(int i, int value) { return Bind(i, static_cast<std::int64_t>(value)); }
     Use& Bind(int i, double value);
