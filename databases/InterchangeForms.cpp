@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "Grid.h"
 #include "MenuCommands.h"
 #include "WindowHelpers.h"
 #include "frmConvert.h"
@@ -18,4 +19,11 @@ void InstallInterchangeWindows() {
   m.ShowJxfExport = [] { frmExportJXF::Show(); };
   m.ShowJxfImport = [] { frmImportJXF::ShowModal(MainWindow()); };
   m.ShowConvertDatabases = [] { frmConvert::ShowModal(MainWindow()); };
+}
+
+void SetUpObjectGrid(controls::Grid& grid) {
+  controls::GridCells& cells = grid.Cells();
+  cells.SetRowHidden(0, true);
+  cells.SetColHidden(0, true);
+  cells.SetAllowBlockSelection(false);
 }

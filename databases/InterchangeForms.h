@@ -7,3 +7,10 @@ void InstallInterchangeWindows();
 
 // Whether the mouse pointer shows the hourglass: the windows' buttons then do nothing.
 bool HourglassShows();
+
+namespace controls {
+class Grid;
+}
+// An object list of the interchange windows: no heading row or column of the grid's own
+// (row 1 holds the header texts), no block selection.
+void SetUpObjectGrid(controls::Grid& grid);

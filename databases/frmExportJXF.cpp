@@ -70,11 +70,8 @@ frmExportJXF::frmExportJXF(QWidget* parent)
   ssFields->setObjectName(QStringLiteral("ssFields"));
   SetTwipGeometry(ssFields, 120, 1950, kGridTwips, 3000);
   lblReader1->setBuddy(ssFields);
-  controls::GridCells& cells = ssFields->Cells();
-  cells.SetRowHidden(0, true);
-  cells.SetColHidden(0, true);
-  cells.SetAllowBlockSelection(false);
-  cells.SetLocked(controls::GridRange::All(), true);
+  SetUpObjectGrid(*ssFields);
+  ssFields->Cells().SetLocked(controls::GridRange::All(), true);
   static const int kButtonTops[] = {90, 510, 1950, 2370};
   for (int i = 0; i < 4; ++i) {
     cmd[i] = new QPushButton(this);

@@ -64,10 +64,7 @@ frmImportJXF::frmImportJXF(QWidget* parent)
   ssFields->setObjectName(QStringLiteral("ssFields"));
   SetTwipGeometry(ssFields, 120, 2460, kGridTwips, 2640);
   lblReader1->setBuddy(ssFields);
-  controls::GridCells& cells = ssFields->Cells();
-  cells.SetRowHidden(0, true);
-  cells.SetColHidden(0, true);
-  cells.SetAllowBlockSelection(false);
+  SetUpObjectGrid(*ssFields);
   const frmControls& pictures = frmControls::Instance();
   ssFields->SetPicture(QString::fromLatin1(kUntickedPicture), pictures.picObjType[0]);
   ssFields->SetPicture(QString::fromLatin1(kTickedPicture), pictures.picObjType[1]);

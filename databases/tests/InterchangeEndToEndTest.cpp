@@ -115,6 +115,15 @@ TEST_F(InterchangeEndToEnd, ExportedByDraggedNamesAndWithAllEveryObjectComesBack
   const std::vector<std::string> seven{"o'neil", "ratio", "notes", "region.area", "product", "region", "area"};
   EXPECT_EQ(FileImages("PART"), FileImages("DEMO", seven));
   ExpectListed("PART", FileImages("PART"));
+
+  // The export window outlives a disconnect: its export then fails as the channel says, once,
+  // and stops at the first batch.
+  ASSERT_FALSE(Disconnect()) << "not cancelled";
+  ui_.messages.clear();
+  QStringList many;
+  for (int i = 0; i < 30; ++i) many << QStringLiteral("N%1").arg(i);
+  EXPECT_EQ(RunExport({many, byName, true, "DEMO", false, {}}, nullptr), ExportOutcome::NotSent);
+  EXPECT_EQ(MessageTexts(), QStringList{GetResString(7412)});
 }
 
 }  // namespace

@@ -17,15 +17,8 @@ class server_InterchangeRooms : public ServerFixture {
  protected:
   wire::Reply D(const std::string& command) { return Run(Director(command)); }
 
-  static std::vector<std::string> Rows(const wire::Reply& r) {
-    std::vector<std::string> rows;
-    if (r.blocks.empty()) return rows;
-    for (const wire::Row& row : r.blocks[0].rows) rows.push_back(row.cells.at(0).text);
-    return rows;
-  }
-  static wire::Value Value(const wire::Reply& r) {
-    return r.blocks.empty() || r.blocks[0].rows.empty() ? wire::Value{} : r.blocks[0].rows[0].cells.at(0);
-  }
+  static std::vector<std::string> Rows(const wire::Reply& r) { return ListRows(r); }
+  static wire::Value Value(const wire::Reply& r) { return FirstValue(r); }
 
   fs::path Home() const { return root / "home"; }
   std::string Jxf(const std::string& name) const { return (Home() / name).string(); }

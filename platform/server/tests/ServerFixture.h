@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Interpreter.h"
 #include "Rooms.h"
@@ -41,6 +42,17 @@ class ServerFixture : public ::testing::Test {
   }
 
   wire::Reply Run(const std::string& text) { return Execute(library, *state, *session, text); }
+  // The field-1 texts of a reply's first block (a list reply, or none).
+  static std::vector<std::string> ListRows(const wire::Reply& r) {
+    std::vector<std::string> rows;
+    if (r.blocks.empty()) return rows;
+    for (const wire::Row& row : r.blocks[0].rows) rows.push_back(row.cells.at(0).text);
+    return rows;
+  }
+  // The one value of a fetch or a scalar reply (an NA String when there is none).
+  static wire::Value FirstValue(const wire::Reply& r) {
+    return r.blocks.empty() || r.blocks[0].rows.empty() ? wire::Value{} : r.blocks[0].rows[0].cells.at(0);
+  }
   wire::Reply RunIn(Session& s, const std::string& text) { return Execute(library, *state, s, text); }
 
   std::filesystem::path root;
