@@ -39,7 +39,6 @@ namespace fs = std::filesystem;
 [[noreturn]] void Die(const std::string& why) { bench::Die("bench_interchange", why); }
 
 constexpr const char* kDatabase = "BIG";
-const char* const kTypes[] = {"DIMENSION", "VARIABLE", "RELATION", "VALUESET", "FORMULA", "MODEL", "PROGRAM"};
 
 std::string Name(int i) {
   char name[16];
