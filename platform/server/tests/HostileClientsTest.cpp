@@ -43,6 +43,21 @@ long ResidentBytes(pid_t pid) {
   return -1;
 }
 
+// The number of threads of a process; -1 when it cannot be read.
+int ThreadCount(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (in >> key) {
+    if (key == "Threads:") {
+      int n = -1;
+      in >> n;
+      return n;
+    }
+    in.ignore(1 << 10, '\n');
+  }
+  return -1;
+}
+
 // A frame head announcing n bytes.
 std::string Head(std::uint32_t n) {
   std::string h(4, '\0');
@@ -55,12 +70,19 @@ TEST(server_HostileClients, ServesAgainOnceDescriptorsAreFree) {
   DivozeProcess server(root.path(), {"--listen", "127.0.0.1:0"});
   const int port = server.Port();
   ASSERT_GT(port, 0);
+  const int idleThreads = ThreadCount(server.pid());
+  ASSERT_GT(idleThreads, 0);
   {
     // A first session before the limit: a sanitizer build checks the types of a session's
-    // thread once, and needs a descriptor for that.
+    // thread once, up to the thread's very end, and needs a descriptor for that. So the
+    // limit waits until that thread is gone.
     auto first = Client::Tcp(port);
     ASSERT_TRUE(first && first->Open());
   }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (ThreadCount(server.pid()) > idleThreads && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(ThreadCount(server.pid()), idleThreads) << "the first session's thread did not end";
   rlimit low{24, 24};
   ASSERT_EQ(::prlimit(server.pid(), RLIMIT_NOFILE, &low, nullptr), 0);
 
