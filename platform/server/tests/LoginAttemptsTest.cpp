@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,6 +94,14 @@ class server_LoginAttempts : public ::testing::Test {
     return Login(*c, user, password);
   }
 
+  // The processor time the server has used so far, in ms; -1 when it cannot be read.
+  double ServerCpuMs() const {
+    clockid_t clock;
+    timespec t{};
+    if (::clock_getcpuclockid(server->pid(), &clock) != 0 || ::clock_gettime(clock, &t) != 0) return -1;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
+
   static constexpr const char* kPassword = "Correct-Horse-7391";
   TempRoot root;
   std::filesystem::path users = root.path() / "users";
@@ -100,22 +109,42 @@ class server_LoginAttempts : public ::testing::Test {
   std::optional<DivozeProcess> server;
 };
 
+// The time of a refusal is the server's work and the wait for the processor, which a busy
+// machine makes longer by turns and by several times over. The work is compared closely by
+// the processor time the server spends; what the client waits is compared loosely, enough
+// to see a refusal that skips or adds the slow part.
 TEST_F(server_LoginAttempts, AnUnknownUserIsRefusedAsSlowlyAsAWrongPassword) {
   const int port = Start({"--login-delay-ms", "0"});
   ASSERT_GT(port, 0);
-  std::vector<double> unknown, wrong;
-  // Alternating, and each first in turn, so that neither gains from its place.
+  // The first refusal of an unknown user also makes the stranger's hash: not timed.
+  ASSERT_EQ(LoginFrom(port, {}, "mallory", "guess").first, kCodeLoginRequired);
+  ASSERT_EQ(LoginFrom(port, {}, "alice", "guess").first, kCodeLoginRequired);
+  // In pairs of one of each, each first in turn, so that neither gains from its place; the
+  // two of a pair share the load of their moment, so the difference within each pair is
+  // compared.
+  std::vector<double> wall, wallDifferences, work, workDifferences;
   for (int i = 0; i < 20; ++i) {
     const bool unknownFirst = i % 2 == 0;
+    double wallMs[2] = {}, workMs[2] = {};  // of the unknown user, of the wrong password
     for (int k = 0; k < 2; ++k) {
       const bool isUnknown = (k == 0) == unknownFirst;
+      const double workBefore = ServerCpuMs();
       auto [code, ms] = LoginFrom(port, {}, isUnknown ? "mallory" : "alice", "guess");
       ASSERT_EQ(code, kCodeLoginRequired);
-      (isUnknown ? unknown : wrong).push_back(ms);
+      wallMs[isUnknown ? 0 : 1] = ms;
+      workMs[isUnknown ? 0 : 1] = ServerCpuMs() - workBefore;
     }
+    wall.insert(wall.end(), {wallMs[0], wallMs[1]});
+    work.insert(work.end(), {workMs[0], workMs[1]});
+    wallDifferences.push_back(wallMs[0] - wallMs[1]);
+    workDifferences.push_back(workMs[0] - workMs[1]);
   }
-  const double a = Median(unknown), b = Median(wrong);
-  EXPECT_LE(std::abs(a - b), 0.2 * std::max(a, b)) << "unknown user " << a << " ms, wrong password " << b << " ms";
+  ASSERT_GT(Median(work), 0) << "the server's processor time cannot be read";
+  EXPECT_LE(std::abs(Median(workDifferences)), 0.2 * Median(work))
+      << "a refusal costs the server " << Median(work) << " ms; an unknown user's " << Median(workDifferences)
+      << " ms more";
+  EXPECT_LE(std::abs(Median(wallDifferences)), 0.5 * Median(wall))
+      << "a refusal takes " << Median(wall) << " ms; an unknown user's " << Median(wallDifferences) << " ms more";
 }
 
 TEST_F(server_LoginAttempts, FailedLoginsSlowThatPeerAloneAndAreLogged) {
