@@ -11,6 +11,7 @@
 #include "DefinitionWindows.h"
 #include "DictionaryForms.h"
 #include "InterchangeForms.h"
+#include "LoaderWindows.h"
 #include "MenuCommands.h"
 #include "SetupWindows.h"
 #include "frmSQLCnct.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   InstallDictionaryWindows();
   InstallSetupWindows();
   InstallInterchangeWindows();
+  InstallLoaderWindows();
   InstallMenuCommands();
   InstallCodeEditor();
   return Main(app);
