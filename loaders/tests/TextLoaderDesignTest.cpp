@@ -46,6 +46,9 @@ TEST_F(Designer, ANewWindowIsDelimitedWithOneEmptyField) {
   EXPECT_TRUE(Sent().empty()) << "nothing is asked without a data file";
   EXPECT_TRUE(design->cmdClose_Click());
   EXPECT_TRUE(s.ui.messages.isEmpty());
+  design->optFileType_Click(1);
+  EXPECT_EQ(grid.MaxRows(), 2) << "the fixed-width layout without a data file";
+  EXPECT_EQ(grid.MaxCols(), 4);
 }
 
 TEST_F(Designer, BrowseReadsTheSamplesOfTheChosenFile) {
@@ -74,6 +77,12 @@ TEST_F(Designer, BrowseReadsTheSamplesOfTheChosenFile) {
   EXPECT_EQ(design->fields.Record(4).strColumnSpec, "Field 3");
   EXPECT_EQ(design->c.txtLine, "tent,12,3.5" + QString(154, ' '));
   EXPECT_EQ(design->m_bChanged, 0) << "a chosen file counts as unchanged";
+  // A drag over a field row makes its object cell the active cell; the heading row does not.
+  design->ssFields_DragOver(3);
+  EXPECT_EQ(grid.ActiveRow(), 3);
+  EXPECT_EQ(grid.ActiveCol(), 3);
+  design->ssFields_DragOver(1);
+  EXPECT_EQ(grid.ActiveRow(), 3);
 }
 
 TEST_F(Designer, AReReadWithTheSameFieldCountKeepsTheMappings) {

@@ -1,0 +1,325 @@
+// Loading a large text file through a generated loader program, against the same work
+// done by a plain loop of prepared upserts and by sqlite3's own .import.
+//
+//   bench_text_load [side]      (1000 by default: side x side records, ~20 MB)
+//
+// Starts `divoze NOL` in a temporary stand-in root and, through libzwmdlr32.so, makes a
+// variable of two dimensions, has dl.genload write the loader the administrator writes
+// for it, and runs it four times, each into a fresh database: appending into empty
+// dimensions and matching into full ones, saving once at the end and every 1,000
+// records. Beside each run, in this process, a plain loop reads the same file and writes
+// the same cells into a file of the same schema (store/Schema.h) with prepared upserts,
+// committing as often. It prints the cells per second of both and their ratio (aim: the
+// loader at most 2 times slower), sqlite3's .import of the file into a plain table as a
+// reference, and the server's peak memory after 100,000 records against after all of
+// them (aim: at most 1.25).
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "Mdlink.h"
+#include "Pds.h"
+#include "Schema.h"
+#include "StandInRoot.h"
+#include "TextLoaderCommands.h"
+
+#include <QString>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+[[noreturn]] void Die(const std::string& why) {
+  std::fprintf(stderr, "bench_text_load: %s\n", why.c_str());
+  std::exit(1);
+}
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+long PeakKb(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// The data file: one record per cell, "x<i>,y<j>,<value>".
+void WriteData(const fs::path& file, int rows, int side) {
+  std::ofstream out(file);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < side; ++j) out << 'x' << i << ",y" << j << ',' << (i * side + j) << ".25\n";
+}
+
+class Session {
+ public:
+  Session() {
+    if (MdTaskInit("ZAdmin", 0, 0, 0, 0) != 1) Die("MdTaskInit failed");
+    session_ = MdOpen("", 0, 0, 0);
+    if (!session_) Die("MdOpen failed");
+  }
+  ~Session() {
+    MdClose(session_);
+    MdTaskDestroy();
+  }
+  // Runs the text and gives its log; a refusal ends the benchmark.
+  std::string Run(const std::string& text) {
+    const int r = MdServerExecute(session_, text.c_str());
+    if (!r) Die("the server did not answer");
+    static char log[65536];
+    log[0] = '\0';
+    MdResponseLog(r, log, sizeof log);
+    const bool failed = MdResponseOutcome(r) != 0;
+    MdFree(r);
+    if (failed || std::string(log).find("ERROR") != std::string::npos) Die(std::string("the server refused: ") + log);
+    return log;
+  }
+
+ private:
+  int session_ = 0;
+};
+
+// The loader the administrator writes for "x, y, value": x and y mapped as dimensions
+// (appending or matching), the value into v; sent as RunDirector sends it.
+std::string GenloadCommand(const std::string& database, const std::string& file, bool append) {
+  std::vector<TextFieldMapping> rows(5);
+  const char* objects[] = {"x", "y", "v"};
+  for (int field = 1; field <= 3; ++field) {
+    TextFieldMapping& r = rows[static_cast<std::size_t>(field + 1)];
+    r.vObject = QString::fromLatin1(objects[field - 1]);
+    r.strObjectType = field < 3 ? QStringLiteral("DIMENSION") : QStringLiteral("VARIABLE");
+    r.strColumnSpec = QStringLiteral("Field ") + QString::number(field);
+    r.iDataMode = field < 3 ? 2 : 0;
+    r.bAppend = field < 3 && append ? -1 : 0;
+  }
+  LoaderLayout layout;
+  layout.strDatabase = QString::fromStdString(database);
+  layout.strFile = QString::fromStdString(file);
+  layout.startDelimiter = layout.endDelimiter = QStringLiteral("\"");
+  layout.fieldDelimiter = QStringLiteral(",");
+  const QString command = GenerateLoaderCommand(QStringLiteral("L"), layout, rows).command;
+  return ("Call VDL.Director('LOCAL', '" + QString(command).replace(QLatin1Char('\''), QStringLiteral("\\'")) + "')")
+      .toStdString();
+}
+
+// --- the same work done directly: prepared upserts into a file of the same schema
+
+class Direct {
+ public:
+  Direct(const fs::path& file, int side, bool fullDimensions) {
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Die("cannot make " + file.string());
+    divoze::store::CreateSchema(db_);
+    Exec("INSERT INTO objects(name, name_key, kind, data_type) VALUES('x', 'X', 'DIMENSION', 'TEXT'),"
+         " ('y', 'Y', 'DIMENSION', 'TEXT'), ('v', 'V', 'VARIABLE', 'DECIMAL')");
+    addValue_ = Prepare("INSERT INTO dim_values(dimension, position, value, value_key) VALUES(?1, ?2, ?3, ?4)");
+    findValue_ = Prepare("SELECT id FROM dim_values WHERE dimension = ?1 AND value_key = ?2");
+    upsertCell_ = Prepare("INSERT INTO cells(object, coords, value) VALUES(3, ?1, ?2)"
+                          " ON CONFLICT(object, coords) DO UPDATE SET value = excluded.value RETURNING id");
+    insertCoord_ = Prepare("INSERT OR IGNORE INTO cell_coords(value, cell) VALUES(?1, ?2)");
+    if (fullDimensions) {
+      Exec("BEGIN");
+      for (int d = 1; d <= 2; ++d)
+        for (int i = 0; i < side; ++i) ValueId(d, (d == 1 ? "x" : "y") + std::to_string(i), true);
+      Exec("COMMIT");
+      ids_[0].clear();
+      ids_[1].clear();
+    }
+  }
+  ~Direct() {
+    for (sqlite3_stmt* s : {addValue_, findValue_, upsertCell_, insertCoord_}) sqlite3_finalize(s);
+    sqlite3_close(db_);
+  }
+
+  // Reads the file and writes its cells, committing every `every` records (0: at the end).
+  void Load(const fs::path& file, int every, bool append) {
+    std::ifstream in(file);
+    std::string line;
+    int n = 0;
+    Exec("BEGIN IMMEDIATE");
+    while (std::getline(in, line)) {
+      const std::size_t a = line.find(','), b = line.find(',', a + 1);
+      const sqlite3_int64 x = ValueId(1, line.substr(0, a), append), y = ValueId(2, line.substr(a + 1, b - a - 1), append);
+      const std::string coords = std::to_string(x) + "," + std::to_string(y);
+      sqlite3_bind_text(upsertCell_, 1, coords.data(), static_cast<int>(coords.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_double(upsertCell_, 2, std::strtod(line.c_str() + b + 1, nullptr));
+      Step(upsertCell_);
+      const sqlite3_int64 cell = sqlite3_column_int64(upsertCell_, 0);
+      sqlite3_reset(upsertCell_);
+      for (sqlite3_int64 value : {x, y}) {
+        sqlite3_bind_int64(insertCoord_, 1, value);
+        sqlite3_bind_int64(insertCoord_, 2, cell);
+        Step(insertCoord_);
+        sqlite3_reset(insertCoord_);
+      }
+      if (every > 0 && ++n % every == 0) Exec("COMMIT; BEGIN IMMEDIATE");
+    }
+    Exec("COMMIT");
+  }
+
+ private:
+  static std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  }
+  sqlite3_stmt* Prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+      Die(sqlite3_errmsg(db_));
+    return s;
+  }
+  void Exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Die(sqlite3_errmsg(db_));
+  }
+  bool Step(sqlite3_stmt* s) {
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Die(sqlite3_errmsg(db_));
+    return rc == SQLITE_ROW;
+  }
+  // The value's id, remembered; a value not there yet is appended when append is set.
+  sqlite3_int64 ValueId(int dimension, const std::string& value, bool append) {
+    auto& ids = ids_[dimension - 1];
+    const std::string key = Upper(value);
+    if (auto it = ids.find(key); it != ids.end()) return it->second;
+    sqlite3_bind_int64(findValue_, 1, dimension);
+    sqlite3_bind_text(findValue_, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_int64 id = Step(findValue_) ? sqlite3_column_int64(findValue_, 0) : 0;
+    sqlite3_reset(findValue_);
+    if (!id) {
+      if (!append) Die("no value " + value);
+      sqlite3_bind_int64(addValue_, 1, dimension);
+      sqlite3_bind_int64(addValue_, 2, ++positions_[dimension - 1]);
+      sqlite3_bind_text(addValue_, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(addValue_, 4, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      Step(addValue_);
+      sqlite3_reset(addValue_);
+      id = sqlite3_last_insert_rowid(db_);
+    }
+    ids.emplace(key, id);
+    return id;
+  }
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt *addValue_ = nullptr, *findValue_ = nullptr, *upsertCell_ = nullptr, *insertCoord_ = nullptr;
+  std::unordered_map<std::string, sqlite3_int64> ids_[2];
+  sqlite3_int64 positions_[2] = {0, 0};
+};
+
+// Makes database NAME in the server's home with x, y and v; full: x and y hold their values.
+void MakeDatabase(Session& s, const std::string& name, int side, bool full) {
+  std::string text = "dtb create '" + name + ".DB'\ndtb attach '" + name + ".DB' rw\n" +
+                     "call db.Define('" + name + "', 'x', 'DIMENSION', 'TEXT')\n" +
+                     "call db.Define('" + name + "', 'y', 'DIMENSION', 'TEXT')\n" +
+                     "call db.Define('" + name + "', 'v', 'VARIABLE', 'DECIMAL <x y>')\n";
+  if (full) {
+    for (const char* dim : {"x", "y"}) {
+      for (int from = 0; from < side; from += 500) {
+        text += "call db.AddValues('" + name + "', '" + dim + "'";
+        for (int i = from; i < std::min(side, from + 500); ++i) text += std::string(", '") + dim + std::to_string(i) + "'";
+        text += ")\n";
+      }
+    }
+  }
+  s.Run(text + "update");
+}
+
+struct Timing {
+  double loader = 0, direct = 0;
+};
+
+// One run of the loader into a fresh database, and one of the direct loop.
+Timing RunBoth(Session& s, const fs::path& root, const fs::path& data, const std::string& name, int side,
+               bool append, int every) {
+  MakeDatabase(s, name, side, !append);
+  s.Run(GenloadCommand(name, data.string(), append));
+  Timing t;
+  auto start = Clock::now();
+  s.Run("call L('" + data.string() + "',1,-1,-1,'-1','-1'," + std::to_string(every > 0 ? every : -1) + ",0)");
+  t.loader = Seconds(start);
+  s.Run("dtb detach " + name);
+  Direct d(root / (name + "-direct.db"), side, !append);
+  start = Clock::now();
+  d.Load(data, every, append);
+  t.direct = Seconds(start);
+  return t;
+}
+
+double ImportSeconds(const fs::path& root, const fs::path& data) {
+  const fs::path db = root / "import.db";
+  const std::string command = "sqlite3 '" + db.string() + "' '.mode csv' 'CREATE TABLE t(x, y, v)' '.import " +
+                              data.string() + " t' > /dev/null 2>&1";
+  const auto start = Clock::now();
+  if (std::system(command.c_str()) != 0) return -1;
+  return Seconds(start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int side = argc > 1 ? std::atoi(argv[1]) : 1000;
+  if (side < 100 || side > 5000) Die("side: 100 to 5000");
+  const double cells = static_cast<double>(side) * side;
+
+  std::string tmpl = (fs::temp_directory_path() / "bench-load-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) Die("mkdtemp failed");
+  const fs::path root = tmpl;
+  ::setenv("TOLVAR_ROOT", root.c_str(), 1);
+  const fs::path small = root / "small.txt", data = root / "data.txt";
+  WriteData(small, side / 10, side);
+  WriteData(data, side, side);
+  const std::string program = (platform::BinDir() / pds::kPersonalServerProgram).string();
+  if (pds::SpawnLTVProcess(program, {"NOL"}) != 0) Die("cannot start " + program);
+  for (int i = 0; i < 100 && !pds::PersonalServerAnswers(200); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int pid = pds::KnownPersonalServerPid();
+  if (!pid) Die("the personal server did not start");
+
+  long peakSmall = 0, peakAll = 0;
+  Timing runs[2][2];  // [append][every 1000]
+  {
+    Session s;
+    MakeDatabase(s, "SMALL", side, false);
+    s.Run(GenloadCommand("SMALL", small.string(), true));
+    s.Run("call L('" + small.string() + "',1,-1,-1,'-1','-1',1000,0)");
+    s.Run("dtb detach SMALL");
+    peakSmall = PeakKb(pid);
+    int k = 0;
+    for (int every : {0, 1000})
+      for (bool append : {true, false})
+        runs[append][every > 0] = RunBoth(s, root, data, "RUN" + std::to_string(++k), side, append, every);
+    peakAll = PeakKb(pid);
+    s.Run("exit");
+  }
+  pds::WaitForLTVShutdown(10000);
+  const double import = ImportSeconds(root, data);
+  std::error_code ec;
+  fs::remove_all(root, ec);
+
+  std::printf("%.0f records of x, y and a value (%d x %d), loaded into v <x y>\n", cells, side, side);
+  std::printf("%-48s %14s %14s %7s\n", "", "loader cells/s", "loop cells/s", "ratio");
+  for (int every : {0, 1})
+    for (int append : {1, 0}) {
+      const Timing& t = runs[append][every];
+      const double ratio = t.loader / t.direct;
+      std::printf("%-48s %14.0f %14.0f %7.2f  (aim: at most 2: %s)\n",
+                  (std::string(append ? "append into empty dimensions" : "match into full dimensions") +
+                   (every ? ", save every 1000" : ", one save"))
+                      .c_str(),
+                  cells / t.loader, cells / t.direct, ratio, ratio <= 2 ? "met" : "missed");
+    }
+  if (import > 0) std::printf("sqlite3 .import into a plain table: %.0f records/s (a reference)\n", cells / import);
+  else std::printf("sqlite3 .import: the sqlite3 program is not there\n");
+  const double grow = static_cast<double>(peakAll) / static_cast<double>(peakSmall);
+  std::printf("server peak memory: %ld kB after %.0f records, %ld kB after all runs: %.2f (aim: at most 1.25: %s)\n",
+              peakSmall, cells / 10, peakAll, grow, grow <= 1.25 ? "met" : "missed");
+  return 0;
+}
