@@ -24,13 +24,14 @@
 #include <thread>
 #include <vector>
 
+#include "DirectFile.h"
 #include "Mdlink.h"
 #include "Pds.h"
 #include "Schema.h"
 #include "StandInRoot.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 namespace {
 
@@ -43,16 +44,9 @@ constexpr int kSide = 1000;  // values of each dimension of the variable
   std::exit(1);
 }
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-// The peak resident memory of a process, in kB.
-long PeakKb(int pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return 0;
-}
+using bench::PeakKb;
+using bench::Seconds;
+using bench::Upper;
 
 std::string ValueName(const char* prefix, int i) { return prefix + std::to_string(i); }
 
@@ -129,11 +123,10 @@ class Session {
 
 // --- the same work done directly
 
-class Direct {
+class Direct : bench::DirectFile {
  public:
-  explicit Direct(const fs::path& file) {
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Die("cannot make " + file.string());
-    divoze::store::CreateSchema(db_);
+  explicit Direct(const fs::path& file) : DirectFile(file) {
+    divoze::store::CreateSchema(db());
     Exec("INSERT INTO objects(name, name_key, kind, data_type) VALUES('d', 'D', 'DIMENSION', 'TEXT'),"
          " ('x', 'X', 'DIMENSION', 'TEXT'), ('y', 'Y', 'DIMENSION', 'TEXT'), ('v', 'V', 'VARIABLE', 'DECIMAL');"
          "INSERT INTO object_dims(object, position, dimension) SELECT v.id, 1, x.id FROM objects v, objects x"
@@ -150,12 +143,6 @@ class Direct {
     insertCell_ = Prepare("INSERT INTO cells(object, coords, value) VALUES(?1, ?2, ?3)");
     insertCoord_ = Prepare("INSERT OR IGNORE INTO cell_coords(value, cell) VALUES(?1, ?2)");
   }
-  ~Direct() {
-    for (sqlite3_stmt* s : {object_, dims_, lastPosition_, addValue_, findValue_, updateCell_, insertCell_, insertCoord_})
-      sqlite3_finalize(s);
-    sqlite3_close(db_);
-  }
-
   void AddValues(const char* dimension, const char* prefix, int from, int to) {
     Exec("BEGIN IMMEDIATE");
     const sqlite3_int64 dim = ObjectId(dimension);
@@ -170,7 +157,7 @@ class Direct {
       sqlite3_bind_text(addValue_, 4, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
       Step(addValue_);
       sqlite3_reset(addValue_);
-      if (sqlite3_changes(db_) > 0) ++position;
+      if (sqlite3_changes(db()) > 0) ++position;
     }
     Exec("COMMIT");
   }
@@ -191,13 +178,13 @@ class Direct {
       sqlite3_bind_int64(updateCell_, 3, i);
       Step(updateCell_);
       sqlite3_reset(updateCell_);
-      if (sqlite3_changes(db_) > 0) continue;
+      if (sqlite3_changes(db()) > 0) continue;
       sqlite3_bind_int64(insertCell_, 1, v);
       sqlite3_bind_text(insertCell_, 2, coords.data(), static_cast<int>(coords.size()), SQLITE_TRANSIENT);
       sqlite3_bind_int64(insertCell_, 3, i);
       Step(insertCell_);
       sqlite3_reset(insertCell_);
-      const sqlite3_int64 cell = sqlite3_last_insert_rowid(db_);
+      const sqlite3_int64 cell = sqlite3_last_insert_rowid(db());
       for (sqlite3_int64 value : {a, b}) {
         sqlite3_bind_int64(insertCoord_, 1, value);
         sqlite3_bind_int64(insertCoord_, 2, cell);
@@ -209,24 +196,6 @@ class Direct {
   }
 
  private:
-  static std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-  }
-  sqlite3_stmt* Prepare(const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-      Die(sqlite3_errmsg(db_));
-    return s;
-  }
-  void Exec(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Die(sqlite3_errmsg(db_));
-  }
-  bool Step(sqlite3_stmt* s) {
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Die(sqlite3_errmsg(db_));
-    return rc == SQLITE_ROW;
-  }
   sqlite3_int64 ObjectId(const char* name) {
     const std::string key = Upper(name);
     sqlite3_bind_text(object_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -244,7 +213,6 @@ class Direct {
     return id;
   }
 
-  sqlite3* db_ = nullptr;
   sqlite3_stmt *object_ = nullptr, *dims_ = nullptr, *lastPosition_ = nullptr, *addValue_ = nullptr,
                *findValue_ = nullptr, *updateCell_ = nullptr, *insertCell_ = nullptr, *insertCoord_ = nullptr;
 };

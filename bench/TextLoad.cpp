@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "DirectFile.h"
 #include "Mdlink.h"
 #include "Pds.h"
 #include "Schema.h"
@@ -35,7 +36,7 @@
 #include <QString>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 namespace {
 
@@ -44,15 +45,9 @@ namespace {
   std::exit(1);
 }
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-long PeakKb(int pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return 0;
-}
+using bench::PeakKb;
+using bench::Seconds;
+using bench::Upper;
 
 // The data file: one record per cell, "x<i>,y<j>,<value>".
 void WriteData(const fs::path& file, int rows, int side) {
@@ -114,11 +109,10 @@ std::string GenloadCommand(const std::string& database, const std::string& file,
 
 // --- the same work done directly: prepared upserts into a file of the same schema
 
-class Direct {
+class Direct : bench::DirectFile {
  public:
-  Direct(const fs::path& file, int side, bool fullDimensions) {
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Die("cannot make " + file.string());
-    divoze::store::CreateSchema(db_);
+  Direct(const fs::path& file, int side, bool fullDimensions) : DirectFile(file) {
+    divoze::store::CreateSchema(db());
     Exec("INSERT INTO objects(name, name_key, kind, data_type) VALUES('x', 'X', 'DIMENSION', 'TEXT'),"
          " ('y', 'Y', 'DIMENSION', 'TEXT'), ('v', 'V', 'VARIABLE', 'DECIMAL')");
     addValue_ = Prepare("INSERT INTO dim_values(dimension, position, value, value_key) VALUES(?1, ?2, ?3, ?4)");
@@ -135,11 +129,6 @@ class Direct {
       ids_[1].clear();
     }
   }
-  ~Direct() {
-    for (sqlite3_stmt* s : {addValue_, findValue_, upsertCell_, insertCoord_}) sqlite3_finalize(s);
-    sqlite3_close(db_);
-  }
-
   // Reads the file and writes its cells, committing every `every` records (0: at the end).
   void Load(const fs::path& file, int every, bool append) {
     std::ifstream in(file);
@@ -167,24 +156,6 @@ class Direct {
   }
 
  private:
-  static std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-  }
-  sqlite3_stmt* Prepare(const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-      Die(sqlite3_errmsg(db_));
-    return s;
-  }
-  void Exec(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Die(sqlite3_errmsg(db_));
-  }
-  bool Step(sqlite3_stmt* s) {
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Die(sqlite3_errmsg(db_));
-    return rc == SQLITE_ROW;
-  }
   // The value's id, remembered; a value not there yet is appended when append is set.
   sqlite3_int64 ValueId(int dimension, const std::string& value, bool append) {
     auto& ids = ids_[dimension - 1];
@@ -202,13 +173,12 @@ class Direct {
       sqlite3_bind_text(addValue_, 4, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
       Step(addValue_);
       sqlite3_reset(addValue_);
-      id = sqlite3_last_insert_rowid(db_);
+      id = sqlite3_last_insert_rowid(db());
     }
     ids.emplace(key, id);
     return id;
   }
 
-  sqlite3* db_ = nullptr;
   sqlite3_stmt *addValue_ = nullptr, *findValue_ = nullptr, *upsertCell_ = nullptr, *insertCoord_ = nullptr;
   std::unordered_map<std::string, sqlite3_int64> ids_[2];
   sqlite3_int64 positions_[2] = {0, 0};

@@ -53,6 +53,18 @@ class LoaderFixture : public ::testing::Test {
   static ScriptedReply Fields(const std::vector<std::string>& fields) {
     return ScriptedReply::Data(ScriptedBlock::List("FIELD", fields));
   }
+  // A reply of DL.GETPROPS: the keys on the edge, the values in field 1.
+  static ScriptedReply Settings(const std::vector<std::pair<std::string, std::string>>& rows) {
+    ScriptedBlock b;
+    ScriptedEdge e{"KEY", {}};
+    for (const auto& [key, value] : rows) {
+      e.values.push_back(key);
+      b.rows.push_back({ScriptedCell::Str(value)});
+    }
+    b.edges.push_back(e);
+    b.fieldTypes = {7};
+    return ScriptedReply::Data(b);
+  }
   static ScriptedReply Text(const std::string& text) {
     return ScriptedReply::Data(ScriptedBlock::Scalar(ScriptedCell::Str(text)));
   }

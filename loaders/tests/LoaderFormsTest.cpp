@@ -16,18 +16,6 @@ namespace {
 
 using RunDialogWindow = LoaderFixture;
 
-ScriptedReply Settings(const std::vector<std::pair<std::string, std::string>>& rows) {
-  ScriptedBlock b;
-  ScriptedEdge e{"KEY", {}};
-  for (const auto& [key, value] : rows) {
-    e.values.push_back(key);
-    b.rows.push_back({ScriptedCell::Str(value)});
-  }
-  b.edges.push_back(e);
-  b.fieldTypes = {7};
-  return ScriptedReply::Data(b);
-}
-
 TEST_F(RunDialogWindow, SavedSettingsShowAndExecuteSendsThem) {
   g_strCommand = "loadsales";
   s.md.replies = {Settings({{"DLFILE", "C:/in/s.txt"}, {"DLERRFILE", "-1"}, {"DLREJECTFILE", "C:/in/r.txt"},

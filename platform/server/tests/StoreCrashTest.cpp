@@ -8,36 +8,10 @@
 #include <thread>
 
 #include "DivozeProcess.h"
+#include "FileQueries.h"
 
 namespace divoze::test {
 namespace {
-
-// One number the query gives, read from another connection; nothing while the file is busy.
-std::optional<std::int64_t> Count(const std::filesystem::path& file, const char* sql, int flags = SQLITE_OPEN_READONLY) {
-  sqlite3* db = nullptr;
-  std::optional<std::int64_t> n;
-  if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
-      n = sqlite3_column_int64(q, 0);
-    sqlite3_finalize(q);
-  }
-  sqlite3_close_v2(db);
-  return n;
-}
-
-std::string Text(const std::filesystem::path& file, const char* sql) {
-  sqlite3* db = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK)
-      while (sqlite3_step(q) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-    sqlite3_finalize(q);
-  }
-  sqlite3_close_v2(db);
-  return out;
-}
 
 std::string Cells(int fromA, int toA, int b) {
   std::string text;
@@ -74,9 +48,9 @@ TEST(server_StoreCrash, KillMidBatchLeavesASoundFileWithWhatTheLastUpdateCommitt
                             "call db.Define('CRASH', 'w', 'VARIABLE', 'DECIMAL <a>')\nsleep 30000\n";
   c->Post(wire::RequestKind::Execute, {batch});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (Count(file, "SELECT count(*) FROM cells").value_or(0) < 5000 && std::chrono::steady_clock::now() < deadline)
+  while (QueryNumber(file, "SELECT count(*) FROM cells").value_or(0) < 5000 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_EQ(Count(file, "SELECT count(*) FROM cells"), 5000);
+  ASSERT_EQ(QueryNumber(file, "SELECT count(*) FROM cells"), 5000);
   // The rest of the batch runs while the journal stands beside the file.
   const std::filesystem::path journal = file.string() + "-journal";
   while (!std::filesystem::exists(journal) && std::chrono::steady_clock::now() < deadline)
@@ -86,12 +60,12 @@ TEST(server_StoreCrash, KillMidBatchLeavesASoundFileWithWhatTheLastUpdateCommitt
   server.Wait();
   ASSERT_TRUE(std::filesystem::exists(journal)) << "the kill left no open transaction behind";
 
-  EXPECT_EQ(Text(file, "PRAGMA integrity_check"), "ok");
-  EXPECT_EQ(Count(file, "SELECT count(*) FROM cells", SQLITE_OPEN_READWRITE), 5000);
-  EXPECT_EQ(Count(file, "SELECT count(*) FROM cell_coords"), 10000);
-  EXPECT_EQ(Count(file, "SELECT count(*) FROM dim_values"), 200);
-  EXPECT_EQ(Count(file, "SELECT count(*) FROM objects"), 3);
-  EXPECT_EQ(Count(file, "SELECT max(value) FROM cells"), 50100);
+  EXPECT_EQ(QueryText(file, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(QueryNumber(file, "SELECT count(*) FROM cells", SQLITE_OPEN_READWRITE), 5000);
+  EXPECT_EQ(QueryNumber(file, "SELECT count(*) FROM cell_coords"), 10000);
+  EXPECT_EQ(QueryNumber(file, "SELECT count(*) FROM dim_values"), 200);
+  EXPECT_EQ(QueryNumber(file, "SELECT count(*) FROM objects"), 3);
+  EXPECT_EQ(QueryNumber(file, "SELECT max(value) FROM cells"), 50100);
 }
 
 }  // namespace

@@ -9,36 +9,10 @@
 #include <thread>
 
 #include "DivozeProcess.h"
+#include "FileQueries.h"
 
 namespace divoze::test {
 namespace {
-
-std::optional<std::int64_t> Count(const std::filesystem::path& file, const char* sql) {
-  sqlite3* db = nullptr;
-  std::optional<std::int64_t> n;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 100);
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
-      n = sqlite3_column_int64(q, 0);
-    sqlite3_finalize(q);
-  }
-  sqlite3_close_v2(db);
-  return n;
-}
-
-std::string Check(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK)
-      while (sqlite3_step(q) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-    sqlite3_finalize(q);
-  }
-  sqlite3_close_v2(db);
-  return out;
-}
 
 TEST(server_LoaderCrash, AKilledRunLeavesASoundFileWithAWholeNumberOfSaves) {
   TempRoot root;
@@ -64,7 +38,7 @@ TEST(server_LoaderCrash, AKilledRunLeavesASoundFileWithAWholeNumberOfSaves) {
     ASSERT_EQ(setup.outcome, 0) << setup.log;
     c->Post(wire::RequestKind::Execute, {"call L('" + data + "',1,-1,-1,'-1','-1',1000,0)"});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Count(file, "SELECT count(*) FROM cells").value_or(0) < 3000 && std::chrono::steady_clock::now() < deadline)
+    while (QueryNumber(file, "SELECT count(*) FROM cells").value_or(0) < 3000 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     server.Kill(SIGKILL);
     server.Wait();
@@ -74,12 +48,12 @@ TEST(server_LoaderCrash, AKilledRunLeavesASoundFileWithAWholeNumberOfSaves) {
   auto c = Client::Tcp(again.Port());
   ASSERT_TRUE(c && c->Open());
   ASSERT_EQ(c->Execute("dtb attach 'BIG.DB' rw\ndtb detach BIG").outcome, 0);
-  EXPECT_EQ(Check(file), "ok");
-  const std::int64_t cells = Count(file, "SELECT count(*) FROM cells").value_or(-1);
+  EXPECT_EQ(QueryText(file, "PRAGMA integrity_check"), "ok");
+  const std::int64_t cells = QueryNumber(file, "SELECT count(*) FROM cells").value_or(-1);
   EXPECT_GT(cells, 0);
   EXPECT_LT(cells, kRecords) << "the kill came after the run had ended";
   EXPECT_EQ(cells % 1000, 0) << cells;
-  EXPECT_EQ(Count(file, "SELECT count(*) FROM dim_values"), cells);
+  EXPECT_EQ(QueryNumber(file, "SELECT count(*) FROM dim_values"), cells);
 }
 
 }  // namespace
