@@ -101,6 +101,31 @@ bool ReadResponseLog() {
   return true;
 }
 
+namespace {
+
+// The command as the Director's quoted argument: every ' written \'. A hyphen that ends a line
+// is written \- as well: inside a literal "-" or "--" before a line end would stand for the
+// line break alone, and the command would lose its continuation marks (the blank-separated
+// argument lists join their arguments with them) and the hyphens its own literals keep.
+QString DirectorArgument(const QString& command) {
+  QString out;
+  out.reserve(command.size() + 8);
+  for (qsizetype i = 0; i < command.size(); ++i) {
+    const QChar c = command[i];
+    if (c == QLatin1Char('\'')) {
+      out += QStringLiteral("\\'");
+    } else if (c == QLatin1Char('-') && i + 1 < command.size() &&
+               (command[i + 1] == QLatin1Char('\r') || command[i + 1] == QLatin1Char('\n'))) {
+      out += QStringLiteral("\\-");
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 bool RunDirector(const QString& context, const QString& command) {
   UI().SetBusy(0);
   QString ctx = g_bGeneralMode ? QStringLiteral("LOCAL") : context;
@@ -108,7 +133,7 @@ bool RunDirector(const QString& context, const QString& command) {
   // The context is an ordinary name ("LOCAL", "REMOTE", a location); quoting it only guards
   // the literal against a name with a quote in it.
   const QString text = QStringLiteral("Call VDL.Director('") + QuoteLiteral(ctx) + QStringLiteral("', '") +
-                       ReplaceAll(command, QStringLiteral("'"), QStringLiteral("\\'")) + QStringLiteral("')");
+                       DirectorArgument(command) + QStringLiteral("')");
   const bool reported = g_Exec.bConnectionLost;
   const bool ok = ServerExecute(text);
   if (!ok && !reported) ShowMessage(GetResString(7412), QString(), MsgIcon::Exclamation);

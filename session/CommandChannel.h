@@ -31,7 +31,8 @@ void InstallUserActionEnd();
 bool ReadResponseLog();
 
 // Sends command as a call of the administration library's dispatcher, inside one busy
-// level: "Call VDL.Director('" + context + "', '" + command with every ' as \' + "')". The
+// level: "Call VDL.Director('" + context + "', '" + command with every ' as \' and every
+// hyphen that ends a line as \- (so that the command arrives with its line marks) + "')". The
 // context is "LOCAL" in the general mode; otherwise an empty one is the browser's selected
 // context. Shows 7412 and returns false when the command did not go through; the log is
 // never shown here.

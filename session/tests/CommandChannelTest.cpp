@@ -12,12 +12,15 @@ TEST_F(session_Channel, WorkedExamplesGoOutLetterByLetter) {
   RunDirector(QStringLiteral("LOCAL"), QStringLiteral("show 'it'"));
   RunDirector(QString(), QStringLiteral("Call vdl.Obj('TYPE','") + QuoteNestedString(QStringLiteral("it's a\\b")) +
                              QStringLiteral("')"));
+  // A hyphen that ends a line keeps its place in the command the Director runs.
+  RunDirector(QString(), QStringLiteral("Call f( 'a'--\r\n 'b-\r\nc'--\r\n)"));
   AssignServerText(QStringLiteral("say 'hi'\r\n\tp\\q"), QStringLiteral("vb.Text"));
   AssignServerText(QStringLiteral("units -\r\nprice --\r\na - b\r\nz-"), QStringLiteral("vb.Text"));
   FetchValue(QStringLiteral("LOCAL"), QStringLiteral("obj(type 'X')"));
   EXPECT_EQ(md.sent, (std::vector<std::string>{
                          "Call VDL.Director('LOCAL', 'show \\'it\\'')",
                          "Call VDL.Director('LOCAL', 'Call vdl.Obj(\\'TYPE\\',\\'it\\\\\\'s a\\\\\\\\b\\')')",
+                         "Call VDL.Director('LOCAL', 'Call f( \\'a\\'-\\-\r\n \\'b\\-\r\nc\\'-\\-\r\n)')",
                          "vb.Text='say \\'hi\\'-\n     p\\\\q'",
                          "vb.Text='units \\--\nprice \\-\\--\na - b-\nz-'",
                          "fetch obj(type 'X')",

@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "Interpreter.h"
 #include "Lexer.h"
+#include "SparseDims.h"
 #include "Store.h"
 #include "Values.h"
 
@@ -144,6 +145,7 @@ NewObject ReadDfnObjArgs(Args& a, Database& db) {
   if (conjointMark && o.dimensions.empty()) Refuse("a conjoint dimension needs its base dimensions");
   d.sparsity = ReadSparsity(OptionalText(a, 8));
   if (!d.sparsity.empty() && d.kind != "VARIABLE") Refuse("only a variable has sparse dimensions");
+  d.sparsity = CheckedSparsity(d.sparsity, o.name, o.dimensions);
   const std::string storage = UpperCase(Trim(OptionalText(a, 9)));
   const std::string inPlace = UpperCase(Trim(OptionalText(a, 11)));
   if (!storage.empty() && storage != "TEMP") Refuse("the storage " + storage + " is neither TEMP nor permanent");

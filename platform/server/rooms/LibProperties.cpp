@@ -12,7 +12,8 @@
 //       sets the properties of the object of DB (NA: the database that holds NAME). Refused,
 //       with nothing set: a database attached read-only, an object it does not hold, an
 //       entry without its comma, a key the server does not know (PropertyKeys.h), a locked
-//       key, and a Boolean key given anything but YES, NO, TRUE or FALSE. When USERDATA is
+//       key, and a Boolean key given anything but YES, NO, TRUE or FALSE; FORMATFOR and
+//       FORMATFORMULA link formatting formulas as FormatLinks.h says. When USERDATA is
 //       among the keys, the reply's one value is its resulting value, YES or NO. NAME
 //       TV_MSDEFNUMFMT sets the server's default number format and takes its keys only.
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "DatabaseContent.h"
 #include "DefaultNumberFormat.h"
+#include "FormatLinks.h"
 #include "Interpreter.h"
 #include "Lexer.h"
 #include "LibUserDatabases.h"
@@ -27,6 +29,7 @@
 #include "PropertyInspector.h"
 #include "PropertyKeys.h"
 #include "Rooms.h"
+#include "Store.h"
 #include "Values.h"
 
 namespace divoze {
@@ -151,10 +154,12 @@ wire::Value SetProperty(Exec& x, Args& a) {
   if (!db.ObjectType(name)) Refuse(name + " is not an object of database " + db.name());
   const std::vector<Entry> entries = ReadEntries(a.Text(2), name);
   std::optional<std::string> visible;
+  store::Store::Batch batch(db.store());
   for (const Entry& e : entries) {
-    SetObjectProperty(db, name, e.key->key, e.value);
+    SetObjectProperty(db, name, e.key->key, LinkFormatProperty(db, name, e.key->key, e.value));
     if (SameName(e.key->key, "USERDATA")) visible = e.value;
   }
+  batch.Keep();
   if (visible) x.AddBlock(wire::DataBlock::Scalar(Text(*visible)));
   return NA();
 }

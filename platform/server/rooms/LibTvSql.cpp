@@ -20,6 +20,7 @@
 #include "OdbcSource.h"
 #include "Rooms.h"
 #include "Session.h"
+#include "SessionSources.h"
 #include "Values.h"
 
 namespace divoze {
@@ -78,6 +79,14 @@ wire::Value GetDbms(Exec&, Args& a) {
 }
 
 }  // namespace
+
+OdbcSource* ConnectedSource(Session& session, std::string_view dsn) {
+  auto& sources = session.Local<SqlSession>().sources;
+  if (const auto it = sources.find(std::string(dsn)); it != sources.end()) return it->second.get();
+  for (auto& [name, source] : sources)
+    if (SameName(name, dsn)) return source.get();
+  return nullptr;
+}
 
 void RegisterTvSqlRoom(Library& lib) {
   lib.AddProgram("TV_SQLCNCT", Connect);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Database.h"
+#include "FormatLinks.h"
 #include "Lexer.h"
 #include "Store.h"
 
@@ -45,6 +46,7 @@ std::vector<std::string> NamesUsedBy(Database& db, const store::ObjectInfo& obje
   for (const char* key : {"FORMATFOR", "FORMATFORMULA"}) {
     if (auto v = s.Property(object.name, key)) candidates.push_back(*v);
   }
+  for (const std::string& f : SelectedFormatFormulas(db, object.name)) candidates.push_back(f);
   WordsOf(object.definition.equation, candidates);
   if (what == References::DefinitionAndText) {
     if (auto lines = s.ProgramLines(object.name)) {

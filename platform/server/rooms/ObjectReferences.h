@@ -1,7 +1,8 @@
 #pragma once
 // Which objects of a database an object names. Its definition names its dimensions, the
 // dimension of a relation or valueset, its supporting objects, the objects its formatting
-// links name (FORMATFOR, FORMATFORMULA) and every object its equation names; its text
+// links name (FORMATFOR, FORMATFORMULA, its selected formatting formulas) and every object
+// its equation names; its text
 // names the objects its program or model lines name. Quoted texts in equations and lines
 // name nothing.
 #include <string>

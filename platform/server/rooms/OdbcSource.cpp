@@ -3,6 +3,8 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cctype>
+#include <memory>
 
 #include "Lexer.h"
 
@@ -31,6 +33,52 @@ bool AllocEnvironment(SQLHENV* env) {
   }
   SQLSetEnvAttr(*env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(SQL_OV_ODBC3)), 0);
   return true;
+}
+
+// A statement handle of the connection, freed when it goes.
+class StatementHandle {
+ public:
+  explicit StatementHandle(SQLHDBC dbc) {
+    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle_))) handle_ = SQL_NULL_HSTMT;
+  }
+  ~StatementHandle() {
+    if (handle_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, handle_);
+  }
+  StatementHandle(const StatementHandle&) = delete;
+  StatementHandle& operator=(const StatementHandle&) = delete;
+  SQLHSTMT get() const { return handle_; }
+  bool ok() const { return handle_ != SQL_NULL_HSTMT; }
+
+ private:
+  SQLHSTMT handle_ = SQL_NULL_HSTMT;
+};
+
+// Column `column` of the current row as text; nothing for NULL. False when it cannot be read.
+bool ReadText(SQLHSTMT statement, SQLUSMALLINT column, std::optional<std::string>& out) {
+  std::string text;
+  char buffer[1024];
+  for (;;) {
+    SQLLEN indicator = 0;
+    const SQLRETURN rc = SQLGetData(statement, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+    if (rc == SQL_NO_DATA) break;
+    if (!Succeeded(rc)) return false;
+    if (indicator == SQL_NULL_DATA) {
+      out.reset();
+      return true;
+    }
+    const std::size_t got = indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer)
+                                ? sizeof buffer - 1
+                                : static_cast<std::size_t>(indicator);
+    text.append(buffer, got);
+    if (rc == SQL_SUCCESS) break;  // with info: more of it follows
+  }
+  out = std::move(text);
+  return true;
+}
+
+bool IsPlainIdentifier(const std::string& name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 }  // namespace
@@ -63,6 +111,139 @@ bool OdbcSource::Open(std::string dsn, std::string user, std::string password, s
     return false;
   }
   connected_ = true;
+  return true;
+}
+
+std::optional<OdbcSource::Table> OdbcSource::FindTable(const std::string& shown, std::string* reason) {
+  StatementHandle st(dbc_);
+  if (!connected_ || !st.ok()) {
+    *reason = "the data source is not connected";
+    return std::nullopt;
+  }
+  if (!Succeeded(SQLTables(st.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0))) {
+    *reason = DiagText(SQL_HANDLE_STMT, st.get());
+    return std::nullopt;
+  }
+  std::optional<Table> exact, anyCase;
+  while (Succeeded(SQLFetch(st.get()))) {
+    std::optional<std::string> schema, name;
+    if (!ReadText(st.get(), 2, schema) || !ReadText(st.get(), 3, name) || !name) continue;
+    Table t{schema.value_or(std::string()), *name};
+    if (t.Shown() == shown && !exact) exact = t;
+    if (SameName(t.Shown(), shown) && !anyCase) anyCase = t;
+  }
+  return exact ? exact : anyCase;
+}
+
+std::optional<std::vector<std::string>> OdbcSource::Columns(const Table& table, std::string* reason) {
+  StatementHandle st(dbc_);
+  if (!connected_ || !st.ok()) {
+    *reason = "the data source is not connected";
+    return std::nullopt;
+  }
+  std::string schema = table.schema;
+  std::string name = table.name;
+  const SQLRETURN rc = SQLColumns(st.get(), nullptr, 0, schema.empty() ? nullptr : Chars(schema),
+                                  static_cast<SQLSMALLINT>(schema.empty() ? 0 : schema.size()), Chars(name),
+                                  static_cast<SQLSMALLINT>(name.size()), nullptr, 0);
+  if (!Succeeded(rc)) {
+    *reason = DiagText(SQL_HANDLE_STMT, st.get());
+    return std::nullopt;
+  }
+  std::vector<std::string> columns;
+  while (Succeeded(SQLFetch(st.get()))) {
+    std::optional<std::string> column;
+    if (ReadText(st.get(), 4, column) && column) columns.push_back(*column);
+  }
+  return columns;
+}
+
+std::optional<std::string> OdbcSource::Quoted(const std::string& identifier) {
+  SQLCHAR quote[8] = {};
+  SQLSMALLINT length = 0;
+  std::string q;
+  if (Succeeded(SQLGetInfo(dbc_, SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length)))
+    q = reinterpret_cast<const char*>(quote);
+  if (q == " ") q.clear();
+  if (q.empty()) return IsPlainIdentifier(identifier) ? std::optional<std::string>(identifier) : std::nullopt;
+  std::string out = q;
+  for (std::size_t at = 0; at < identifier.size();) {
+    if (identifier.compare(at, q.size(), q) == 0) {
+      out += q + q;
+      at += q.size();
+    } else {
+      out += identifier[at++];
+    }
+  }
+  return out + q;
+}
+
+bool OdbcSource::Select(const Table& table, const std::vector<std::string>& columns,
+                        const std::vector<std::pair<std::string, std::vector<std::string>>>& conditions,
+                        std::size_t maxRows, std::vector<Row>& rows, std::string* reason) {
+  rows.clear();
+  const auto identifier = [&](const std::string& name, std::string& sql) {
+    const std::optional<std::string> q = Quoted(name);
+    if (!q) *reason = "the data source cannot quote the name " + name;
+    else sql += *q;
+    return q.has_value();
+  };
+  std::string sql = "SELECT ";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) sql += ", ";
+    if (!identifier(columns[i], sql)) return false;
+  }
+  sql += " FROM ";
+  if (!table.schema.empty()) {
+    if (!identifier(table.schema, sql)) return false;
+    sql += ".";
+  }
+  if (!identifier(table.name, sql)) return false;
+  std::vector<std::string> parameters;
+  for (std::size_t c = 0; c < conditions.size(); ++c) {
+    const auto& [column, values] = conditions[c];
+    sql += c == 0 ? " WHERE " : " AND ";
+    if (values.empty()) {
+      sql += "1 = 0";
+      continue;
+    }
+    if (!identifier(column, sql)) return false;
+    sql += " IN (";
+    for (std::size_t v = 0; v < values.size(); ++v) {
+      sql += v == 0 ? "?" : ", ?";
+      parameters.push_back(values[v]);
+    }
+    sql += ")";
+  }
+  StatementHandle st(dbc_);
+  if (!connected_ || !st.ok()) {
+    *reason = "the data source is not connected";
+    return false;
+  }
+  std::vector<SQLLEN> lengths(parameters.size());
+  for (std::size_t p = 0; p < parameters.size(); ++p) {
+    lengths[p] = static_cast<SQLLEN>(parameters[p].size());
+    const SQLULEN size = std::max<SQLULEN>(1, parameters[p].size());
+    if (!Succeeded(SQLBindParameter(st.get(), static_cast<SQLUSMALLINT>(p + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                    SQL_VARCHAR, size, 0, Chars(parameters[p]), lengths[p], &lengths[p]))) {
+      *reason = DiagText(SQL_HANDLE_STMT, st.get());
+      return false;
+    }
+  }
+  if (!Succeeded(SQLExecDirect(st.get(), Chars(sql), static_cast<SQLINTEGER>(sql.size())))) {
+    *reason = DiagText(SQL_HANDLE_STMT, st.get());
+    return false;
+  }
+  while (rows.size() < maxRows && Succeeded(SQLFetch(st.get()))) {
+    Row row(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (!ReadText(st.get(), static_cast<SQLUSMALLINT>(c + 1), row[c])) {
+        *reason = DiagText(SQL_HANDLE_STMT, st.get());
+        return false;
+      }
+    }
+    rows.push_back(std::move(row));
+  }
   return true;
 }
 

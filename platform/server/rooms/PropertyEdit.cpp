@@ -1,11 +1,13 @@
 // The EDIT shape, what the definition window shows of an existing object, a row per key:
 //   DATABASE, DATA (the data type; a relation's or valueset's dimension; CONJOINT), DIMS,
-//   CLASS (PERMANENT, TEMPORARY or INPLACE), WIDTH, LD, the four labels, USERDATA,
+//   CLASS (PERMANENT, TEMPORARY or INPLACE), WIDTH, LD, the four labels, DESCRIPTION (its
+//   lines TAB-separated), USERDATA,
 //   DMINSTALLED (a dimension) or MSINSTALLED (any other kind) as TRUE or FALSE;
 //   a dimension: HIERDIM, LONGLABELVAR, SHORTLABELVAR, PARENTREL, ORDER (the names of its
 //   supporting objects, "" for none); a formula: FORMULA (its lines TAB-separated);
 //   a formula or variable: the twelve number-format keys that apply to it;
-//   SPARSEDIMS only when sparsity is set.
+//   SPARSEDIMS only when sparsity is set; a formula, variable or relation: VDLFMTAVAIL and
+//   VDLFMTSEL (TAB lists, FormatLinks.h) and FORMATFORMULA; SQL_TABLE only when set.
 // Booleans read TRUE or FALSE here, where the property inspector's shape reads YES or NO.
 // The NUMFORMAT shape holds the twelve number-format keys alone.
 #include "PropertyEdit.h"
@@ -14,6 +16,7 @@
 
 #include "Database.h"
 #include "DefaultNumberFormat.h"
+#include "FormatLinks.h"
 #include "Interpreter.h"
 #include "Lexer.h"
 #include "PropertyKeys.h"
@@ -82,6 +85,7 @@ std::vector<std::string> EditShapeRows(Exec& x, Database& db, std::string_view o
   Add(rows, "SHORTPLURNAME", "Short Description (Plural)", prop("SHORTPLURNAME"));
   Add(rows, "LONGNAME", "Description", prop("LONGNAME"));
   Add(rows, "LONGPLURNAME", "Description (Plural)", prop("LONGPLURNAME"));
+  Add(rows, "DESCRIPTION", "Explanation", prop("DESCRIPTION"));
   Add(rows, "USERDATA", "User Visible", props.count("USERDATA") ? TrueOrFalse(prop("USERDATA")) : std::string("TRUE"));
   const bool dimension = d.kind == "DIMENSION";
   Add(rows, dimension ? "DMINSTALLED" : "MSINSTALLED", "Installed", d.installed ? "TRUE" : "FALSE");
@@ -94,6 +98,12 @@ std::vector<std::string> EditShapeRows(Exec& x, Database& db, std::string_view o
   if (d.kind == "FORMULA") Add(rows, "FORMULA", "Equation", d.equation);
   if (d.kind == "FORMULA" || d.kind == "VARIABLE") AddFormat(rows, EffectiveFormat(x, s, o.id));
   if (!d.sparsity.empty()) Add(rows, "SPARSEDIMS", "Sparse Dimensions", d.sparsity);
+  if (d.kind == "FORMULA" || d.kind == "VARIABLE" || d.kind == "RELATION") {
+    Add(rows, "VDLFMTAVAIL", "Available Formatting Formulas", JoinedNames(AvailableFormatFormulas(db, o.name), '\t'));
+    Add(rows, "VDLFMTSEL", "Selected Formatting Formulas", JoinedNames(SelectedFormatFormulas(db, o.name), '\t'));
+    Add(rows, "FORMATFORMULA", "Default Formatting Formula", prop("FORMATFORMULA"));
+  }
+  if (!prop("SQL_TABLE").empty()) Add(rows, "SQL_TABLE", "Relational Table", prop("SQL_TABLE"));
   return rows;
 }
 

@@ -33,7 +33,10 @@ constexpr PropertyKey kKeys[] = {
     {"SHORTLABELVAR", K::Text, true},
     {"PARENTREL", K::Text, true},
     {"ORDER", K::Text, true},
+    {"SQL_ODBC", K::Text, true},
     {"SQL_TABLE", K::Text, true},
+    {"SQL_DIM", K::Text, true},
+    {"SQL_DATA", K::Text, true},
     {"VDLFMTAVAIL", K::Text, true},
     {"VDLFMTSEL", K::Text, true},
     // Labels and descriptions.

@@ -10,7 +10,7 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterUserDatabasesRoom, RegisterDbRoom, RegisterAppRoom,
     RegisterFilesRoom, RegisterNamesRoom,
     RegisterPropertiesRoom, RegisterDictionaryRoom, RegisterSearchRoom, RegisterNewDatabaseRoom,
-    RegisterDfnObjRoom,
+    RegisterDfnObjRoom, RegisterFormatsRoom, RegisterSqlOptionsRoom, RegisterReachThroughRoom,
     RegisterSetupRoom, RegisterLanguagesRoom, RegisterSelectionsRoom, RegisterRelationsRoom,
     RegisterShutdownProgramRoom,
     RegisterInterchangeRoom, RegisterConvertRoom,

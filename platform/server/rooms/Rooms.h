@@ -32,6 +32,9 @@ void RegisterProgramsRoom(Library& lib);     // vdl.Compile, compile, call of st
 void RegisterValidObjRoom(Library& lib);  // vdl.ValidObj
 void RegisterDlRoom(Library& lib);      // dl.GetSample, dl.genload, DL.GETPROPS
 void RegisterDlRunRoom(Library& lib);   // running loader programs: call NAME(...)
+void RegisterFormatsRoom(Library& lib);       // vdl.SetFmtFrm
+void RegisterSqlOptionsRoom(Library& lib);    // TV_NULL, TV_SQLCAT
+void RegisterReachThroughRoom(Library& lib);  // vdl.SQLInst
 
 // The server's whole library: every room above.
 Library BuildLibrary();

@@ -10,7 +10,9 @@ PropertyTable::PropertyTable(sqlite3* db)
                " ON CONFLICT(object, key) DO UPDATE SET value = ?3"),
       remove_(db, "DELETE FROM object_props WHERE object = ?1 AND key = ?2"),
       all_(db, "SELECT key, value FROM object_props WHERE object = ?1 ORDER BY key"),
-      deleteOf_(db, "DELETE FROM object_props WHERE object = ?1") {}
+      deleteOf_(db, "DELETE FROM object_props WHERE object = ?1"),
+      namesHolding_(db, "SELECT o.name FROM objects o JOIN object_props p ON p.object = o.id AND p.key = ?2"
+                        " WHERE o.kind = ?1 AND upper(p.value) = ?3 ORDER BY o.name_key") {}
 
 std::optional<std::string> PropertyTable::Get(ObjectId object, std::string_view key) {
   auto q = get_.Start();
@@ -34,6 +36,15 @@ std::vector<std::pair<std::string, std::string>> PropertyTable::All(ObjectId obj
   q.Bind(1, object);
   std::vector<std::pair<std::string, std::string>> out;
   while (q.Step()) out.emplace_back(q.Text(0), q.Text(1));
+  return out;
+}
+
+std::vector<std::string> PropertyTable::NamesHolding(std::string_view kind, std::string_view key,
+                                                    std::string_view value) {
+  auto q = namesHolding_.Start();
+  q.Bind(1, kind).Bind(2, UpperCase(key)).Bind(3, UpperCase(value));
+  std::vector<std::string> out;
+  while (q.Step()) out.push_back(q.Text(0));
   return out;
 }
 

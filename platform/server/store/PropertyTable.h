@@ -21,10 +21,13 @@ class PropertyTable {
   void Remove(ObjectId object, std::string_view key);
   // Every property of the object, by key.
   std::vector<std::pair<std::string, std::string>> All(ObjectId object);
+  // The names of the objects of a kind whose property key holds value (without regard to
+  // case), in upper-case name order.
+  std::vector<std::string> NamesHolding(std::string_view kind, std::string_view key, std::string_view value);
   void DeleteOf(ObjectId object);
 
  private:
-  Statement get_, set_, remove_, all_, deleteOf_;
+  Statement get_, set_, remove_, all_, deleteOf_, namesHolding_;
 };
 
 }  // namespace divoze::store

@@ -206,6 +206,10 @@ std::vector<std::pair<std::string, std::string>> Store::Properties(ObjectId obje
   return properties_.All(object);
 }
 
+std::vector<std::string> Store::ObjectsHolding(std::string_view kind, std::string_view key, std::string_view value) {
+  return properties_.NamesHolding(kind, key, value);
+}
+
 // --- dimension values
 
 int Store::AddValues(std::string_view dimension, const std::vector<std::string>& values) {

@@ -90,6 +90,8 @@ class Store {
   std::optional<std::string> Property(std::string_view object, std::string_view key);
   void SetProperty(std::string_view object, std::string_view key, std::string_view value);
   std::vector<std::pair<std::string, std::string>> Properties(ObjectId object);
+  // The objects of a kind whose property key holds value (case aside), by name.
+  std::vector<std::string> ObjectsHolding(std::string_view kind, std::string_view key, std::string_view value);
 
   // --- dimension values
   // Appends the values the dimension does not hold (empty values are refused, and then
