@@ -60,6 +60,7 @@ DfnForm::DfnForm() {
   Make<Control>(T::Grid, "ssVT");
   lst_[0]->sorted = true;
   List("lstFmtFormula", 0).sorted = true;
+  for (Control* c : {&Get("cmdFmtSel", 0), &Get("cmdFmtSel", 1), &Get("cmddefedit", 1)}) c->enabled = false;
   for (int i : {5, 8, 9}) cbo_[i]->editable = true;
   txt_[3]->multiLine = true;
   txt_[0]->maxLength = 16;

@@ -8,6 +8,7 @@
 #include "CommandText.h"
 #include "DfnCheckBoxes.h"
 #include "DfnControls.h"
+#include "DfnDataFormats.h"
 #include "DfnDefine.h"
 #include "DfnFields.h"
 #include "DfnHooks.h"
@@ -88,6 +89,7 @@ void InstallDfnEvents(DfnForm& f) {
     else if (c.name == QLatin1String("cboDfn")) FormatBoxChanged(form, c.index);
   };
   f.events.click = [](DfnForm& form, Control& c) {
+    if (FormatTabClicked(form, c)) return;
     if (c.name == QLatin1String("cboDfn")) ComboClicked(form, c.index);
     else if (c.name == QLatin1String("chkDfn")) CheckBoxClicked(form, c.index);
     else if (c.name == QLatin1String("optDfn")) OptionClicked(form, c.index);
@@ -95,6 +97,7 @@ void InstallDfnEvents(DfnForm& f) {
     else if (c.name == QLatin1String("cmdDfn")) ButtonClicked(form, c.index);
   };
   f.events.dblClick = [](DfnForm& form, Control& c) {
+    if (FormatTabDoubleClicked(form, c)) return;
     if (c.name == QLatin1String("lstDfn")) ListDoubleClicked(form, c.index);
   };
   f.events.tabClick = [](DfnForm& form) { TabSwitch(form); };

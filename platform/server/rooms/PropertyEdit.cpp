@@ -7,7 +7,7 @@
 //   supporting objects, "" for none); a formula: FORMULA (its lines TAB-separated);
 //   a formula or variable: the twelve number-format keys that apply to it;
 //   SPARSEDIMS only when sparsity is set; a formula, variable or relation: VDLFMTAVAIL and
-//   VDLFMTSEL (TAB lists, FormatLinks.h) and FORMATFORMULA; SQL_TABLE only when set.
+//   VDLFMTSEL (TAB lists, FormatLinks.h) and FORMATFORMULA when set; SQL_TABLE only when set.
 // Booleans read TRUE or FALSE here, where the property inspector's shape reads YES or NO.
 // The NUMFORMAT shape holds the twelve number-format keys alone.
 #include "PropertyEdit.h"
@@ -101,7 +101,8 @@ std::vector<std::string> EditShapeRows(Exec& x, Database& db, std::string_view o
   if (d.kind == "FORMULA" || d.kind == "VARIABLE" || d.kind == "RELATION") {
     Add(rows, "VDLFMTAVAIL", "Available Formatting Formulas", JoinedNames(AvailableFormatFormulas(db, o.name), '\t'));
     Add(rows, "VDLFMTSEL", "Selected Formatting Formulas", JoinedNames(SelectedFormatFormulas(db, o.name), '\t'));
-    Add(rows, "FORMATFORMULA", "Default Formatting Formula", prop("FORMATFORMULA"));
+    // The window keeps "NONE" chosen while no row names a default.
+    if (!prop("FORMATFORMULA").empty()) Add(rows, "FORMATFORMULA", "Default Formatting Formula", prop("FORMATFORMULA"));
   }
   if (!prop("SQL_TABLE").empty()) Add(rows, "SQL_TABLE", "Relational Table", prop("SQL_TABLE"));
   return rows;
