@@ -3,6 +3,7 @@
 #include "DfnHooks.h"
 #include "DfnWindow.h"
 #include "DictionaryWindows.h"
+#include "FormatWindows.h"
 #include "WindowHelpers.h"
 #include "frmDfn.h"
 
@@ -13,4 +14,5 @@ void InstallDefinitionWindows() {
   DictionaryWindowServices& windows = DictionaryWindows();
   windows.OpenNewDefinition = [](int kind) { dfn::OpenNewDefinition(kind); };
   windows.OpenDefinition = [](const QString& name, const QString& type) { dfn::OpenDefinition(name, type); };
+  InstallFormatWindows();
 }

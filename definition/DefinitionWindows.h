@@ -1,4 +1,5 @@
 #pragma once
-// Wires the definition window at start-up: the window the rules show (frmDfn), and the
-// dictionary's entries that open it (DictionaryWindows: OpenNewDefinition, OpenDefinition).
+// Wires the definition window at start-up: the window the rules show (frmDfn), the
+// dictionary's entries that open it (DictionaryWindows: OpenNewDefinition, OpenDefinition),
+// and the dialogs of its formats and reach-through (FormatWindows.h).
 void InstallDefinitionWindows();

@@ -1,0 +1,242 @@
+// The data-driven formats through the real windows (offscreen) against a real personal
+// server with the demo database: a formatting formula defined from the tab of units and
+// found selected when units is opened again, the default chosen, cleared by NONE and by
+// deselecting it, and the dictionary's Edit of the formula opening its dialog in EDIT mode.
+// Skipped while the server programs are not built.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "CommandChannel.h"
+#include "CommonDialog.h"
+#include "DefinitionWindows.h"
+#include "DfnControls.h"
+#include "DfnHooks.h"
+#include "DictionaryCommands.h"
+#include "DictionaryWindows.h"
+#include "IndexTab.h"
+#include "RealServerFixture.h"
+#include "frmDataDFmt.h"
+#include "frmDfn.h"
+
+using namespace connecttest;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using Script = std::function<void(frmDfn&, dfn::DfnForm&)>;
+using DialogScript = std::function<void(frmDataDFmt&)>;
+
+// frmDfn shown modally with the script run inside its event loop.
+class PlayedWindow : public dfn::IDfnView {
+ public:
+  PlayedWindow(dfn::DfnForm& form, Script script) : window_(form), form_(form), script_(std::move(script)) {}
+  void ShowModal() override {
+    QTimer::singleShot(0, &window_, [this] {
+      if (script_) script_(window_, form_);
+      if (window_.isVisible()) window_.Unload();
+    });
+    window_.ShowModal();
+  }
+  void Unload() override { window_.Unload(); }
+  void SetFocus(dfn::Control& c) override { window_.SetFocus(c); }
+  dfn::Control* Focused() override { return window_.Focused(); }
+
+ private:
+  frmDfn window_;
+  dfn::DfnForm& form_;
+  Script script_;
+};
+
+void Click(QWidget* b) {
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+}
+
+void Pick(QListWidget* list, const QString& entry) {
+  const auto found = list->findItems(entry, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << entry.toStdString();
+  list->setCurrentItem(found.front());
+}
+
+void Choose(frmDfn& w, const QString& entry) {
+  auto* box = qobject_cast<QComboBox*>(w.Widget("cboDftFormula"));
+  const int at = box->findText(entry);
+  ASSERT_GE(at, 0) << entry.toStdString();
+  box->setCurrentIndex(at);
+  emit box->activated(at);
+}
+
+void ChooseTab(frmDfn& w, int tab) {
+  auto* t = qobject_cast<controls::IndexTab*>(w.Widget("tabDfn"));
+  t->Bar()->setCurrentIndex(tab);
+  ASSERT_EQ(t->Items().Tab(), tab);
+}
+
+// Keeps the windows on the screen for a while when TOLVAR_SCREENSHOT_SCENE names this scene,
+// so that a screenshot of a run under a display shows them.
+void HoldForScreenshot(const char* scene) {
+  if (qEnvironmentVariable("TOLVAR_SCREENSHOT_SCENE") == QLatin1String(scene)) QTest::qWait(8000);
+}
+
+// Plays the formatting formula dialog once it shows.
+void WhenDialogShows(DialogScript script) {
+  QTimer::singleShot(0, [script] {
+    auto* dialog = qobject_cast<frmDataDFmt*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "the formatting formula dialog is not shown";
+    script(*dialog);
+    if (dialog->isVisible()) dialog->done(QDialog::Rejected);
+  });
+}
+
+QStringList Items(QWidget* list) {
+  QStringList out;
+  auto* l = qobject_cast<QListWidget*>(list);
+  for (int i = 0; l && i < l->count(); ++i) out << l->item(i)->text();
+  return out;
+}
+
+class FormatsEndToEnd : public endtoend::RealServerTest {
+ protected:
+  void SetUp() override {
+    RealServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    dfn::ResetDfnHooks();
+    InstallDefinitionWindows();
+    dfn::Hooks().MakeView = [this](dfn::DfnForm& f) { return std::make_unique<PlayedWindow>(f, script_); };
+    previousColour_ = controls::CommonDialog::SetColorHook([](const controls::CommonDialog&) { return 0x0000FF; });
+    MakeDemo();
+    ASSERT_TRUE(Connect(kPersonalServer, endtoend::BinDir(), false)) << MessageTexts().join('|').toStdString();
+    items_->SetListIndex(0);
+  }
+  void TearDown() override {
+    controls::CommonDialog::SetColorHook(previousColour_);
+    dfn::ResetDfnHooks();
+    RealServerTest::TearDown();
+  }
+  void Edit(const QString& name, Script script) {
+    script_ = std::move(script);
+    UI().SetBusy(0);
+    DictionaryWindows().OpenDefinition(name, QStringLiteral("VARIABLE"));
+  }
+  QString Property(const QString& key, const QString& object) {
+    return FetchValue(QString(), "obj(property '" + key + "' '" + object + "')").toString();
+  }
+
+  Script script_;
+  controls::CommonDialog::ColorHook previousColour_;
+};
+
+const QString kExplanation = QStringLiteral("Red where O'Neil\nsells \\ little");
+
+TEST_F(FormatsEndToEnd, AFormulaDefinedFromTheTabIsSelectedTheDefaultComesAndGoes) {
+  Edit("units", [](frmDfn& w, dfn::DfnForm&) {
+    ChooseTab(w, 4);
+    WhenDialogShows([](frmDataDFmt& d) {
+      EXPECT_EQ(d.windowTitle(), "Define a Data-Driven Formatting Formula");
+      d.txtName->setFocus();
+      QTest::keyClicks(d.txtName, "units_hot");
+      EXPECT_EQ(qobject_cast<QLineEdit*>(d.txtLabel[1])->text(), "Units_hot");
+      d.VSIndexTab1->Bar()->setCurrentIndex(2);
+      Click(d.cmdColor[0]);  // the chooser answers pure red
+      auto* explanation = static_cast<QPlainTextEdit*>(d.txtLabel[3]);
+      explanation->setFocus();
+      const QStringList lines = kExplanation.split('\n');
+      QTest::keyClicks(explanation, lines[0]);
+      QTest::keyClick(explanation, Qt::Key_Return);
+      QTest::keyClicks(explanation, lines[1]);
+      EXPECT_EQ(static_cast<QPlainTextEdit*>(d.txtLabel[4])->toPlainText(), "'\\\\cb(255,0,0)'");
+      HoldForScreenshot("format-dialog");
+      Click(d.cmdDefine);
+      EXPECT_FALSE(d.isVisible()) << "a successful Define unloads the dialog";
+    });
+    Click(w.Widget("cmddefedit", 0));
+    EXPECT_EQ(Items(w.Widget("lstFmtFormula", 1)), QStringList{"units_hot"});
+    HoldForScreenshot("format-tab");
+    Click(w.Widget("cmdDfn", 0));
+  });
+  EXPECT_EQ(Property("FORMATFOR", "units_hot"), "UNITS");
+  EXPECT_EQ(Property("DESCRIPTION", "units_hot"), kExplanation);
+  EXPECT_EQ(Folder("DEMO", "Formula"), (QStringList{"revenue", "units_hot"}));
+
+  // Found selected again; chosen as the default; NONE clears it.
+  Edit("units", [](frmDfn& w, dfn::DfnForm&) {
+    ChooseTab(w, 4);
+    EXPECT_EQ(Items(w.Widget("lstFmtFormula", 1)), QStringList{"units_hot"});
+    Choose(w, "units_hot");
+    Click(w.Widget("cmdDfn", 0));
+  });
+  EXPECT_EQ(Property("FORMATFORMULA", "units"), "units_hot");
+  Edit("units", [](frmDfn& w, dfn::DfnForm&) {
+    EXPECT_EQ(qobject_cast<QComboBox*>(w.Widget("cboDftFormula"))->currentText(), "units_hot");
+    Choose(w, "NONE");
+    Click(w.Widget("cmdDfn", 0));
+  });
+  EXPECT_EQ(Property("FORMATFORMULA", "units"), "");
+
+  // Deselecting the default clears it and moves the formula to Available.
+  Edit("units", [](frmDfn& w, dfn::DfnForm&) {
+    ChooseTab(w, 4);
+    Choose(w, "units_hot");
+    Pick(qobject_cast<QListWidget*>(w.Widget("lstFmtFormula", 1)), "units_hot");
+    Click(w.Widget("cmdFmtSel", 1));
+    EXPECT_EQ(qobject_cast<QComboBox*>(w.Widget("cboDftFormula"))->currentText(), "NONE");
+    Click(w.Widget("cmdDfn", 0));
+  });
+  EXPECT_EQ(Property("FORMATFORMULA", "units"), "");
+  Edit("units", [](frmDfn& w, dfn::DfnForm&) {
+    EXPECT_EQ(Items(w.Widget("lstFmtFormula", 0)), QStringList{"units_hot"});
+    EXPECT_TRUE(Items(w.Widget("lstFmtFormula", 1)).isEmpty());
+    Click(w.Widget("cmdDfn", 0));
+  });
+  EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join('|').toStdString();
+}
+
+TEST_F(FormatsEndToEnd, TheDictionarysEditOpensTheFormulaInItsDialog) {
+  // A formatting formula of units made in the administrator's own session.
+  for (const char* text :
+       {"vb.Text='\\'\\\\\\\\b1\\''",
+        "Call VDL.Director('LOCAL', 'Call VDL.DfnObj(\\'DEMO\\',\\'units_bold\\',\\'FORMULA\\',\\'TEXT\\',\\'\\',-1,0,"
+        "\\'<month product > \\',\\' \\',\\' \\',0,\\' \\', )')",
+        "call vdl.SetProperty('DEMO', 'units_bold', 'FORMATFOR,UNITS>>>DESCRIPTION,Bold-\nalways>>>')"}) {
+    ASSERT_TRUE(ServerExecute(QString::fromLatin1(text))) << text;
+    ASSERT_EQ(g_Session.strLogText, "") << text;
+  }
+  RefreshBrowserView();
+  bool shown = false;
+  WhenDialogShows([&](frmDataDFmt& d) {
+    shown = true;
+    EXPECT_EQ(d.windowTitle(), "Edit UNITS_BOLD");
+    EXPECT_FALSE(d.cmdDefine->isVisible());
+    EXPECT_FALSE(d.txtName->isEnabled());
+    EXPECT_EQ(d.cboDatabase->currentText(), "DEMO");
+    EXPECT_EQ(Items(d.lstDfn[1]), (QStringList{"month", "product"}));
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(d.txtLabel[3])->toPlainText(), "Bold\nalways");
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(d.txtLabel[4])->toPlainText(), "'\\\\b1'");
+    d.VSIndexTab1->Bar()->setCurrentIndex(1);
+    auto* shortName = qobject_cast<QLineEdit*>(d.txtLabel[1]);
+    shortName->setFocus();
+    QTest::keyClicks(shortName, " it's");
+    d.cmdClose->setFocus();  // leaving the box writes it
+    Click(d.cmdClose);
+  });
+  for (int i = 0; i < items_->ListCount(); ++i)
+    if (items_->FullPath(i) == "\\DEMO\\Formula\\units_bold") items_->SetListIndex(i);
+  EditSelectedObject();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Property("SHORTNAME", "units_bold"), " it's");
+  EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join('|').toStdString();
+}
+
+}  // namespace
