@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "CellTable.h"
 #include "DirectFile.h"
 #include "Mdlink.h"
 #include "Pds.h"
@@ -141,7 +142,6 @@ class Direct : bench::DirectFile {
     findValue_ = Prepare("SELECT id FROM dim_values WHERE dimension = ?1 AND value_key = ?2");
     updateCell_ = Prepare("UPDATE cells SET value = ?3, target = NULL WHERE object = ?1 AND coords = ?2");
     insertCell_ = Prepare("INSERT INTO cells(object, coords, value) VALUES(?1, ?2, ?3)");
-    insertCoord_ = Prepare("INSERT OR IGNORE INTO cell_coords(value, cell) VALUES(?1, ?2)");
   }
   void AddValues(const char* dimension, const char* prefix, int from, int to) {
     Exec("BEGIN IMMEDIATE");
@@ -172,25 +172,18 @@ class Direct : bench::DirectFile {
       sqlite3_reset(dims_);
       const sqlite3_int64 a = ValueId(dims[0], Upper(ValueName("x", i / kSide)));
       const sqlite3_int64 b = ValueId(dims[1], Upper(ValueName("y", i % kSide)));
-      const std::string coords = std::to_string(a) + "," + std::to_string(b);
+      const std::string coords = divoze::store::CoordinatesKey({a, b}).bytes;
       sqlite3_bind_int64(updateCell_, 1, v);
-      sqlite3_bind_text(updateCell_, 2, coords.data(), static_cast<int>(coords.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(updateCell_, 2, coords.data(), static_cast<int>(coords.size()), SQLITE_TRANSIENT);
       sqlite3_bind_int64(updateCell_, 3, i);
       Step(updateCell_);
       sqlite3_reset(updateCell_);
       if (sqlite3_changes(db()) > 0) continue;
       sqlite3_bind_int64(insertCell_, 1, v);
-      sqlite3_bind_text(insertCell_, 2, coords.data(), static_cast<int>(coords.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(insertCell_, 2, coords.data(), static_cast<int>(coords.size()), SQLITE_TRANSIENT);
       sqlite3_bind_int64(insertCell_, 3, i);
       Step(insertCell_);
       sqlite3_reset(insertCell_);
-      const sqlite3_int64 cell = sqlite3_last_insert_rowid(db());
-      for (sqlite3_int64 value : {a, b}) {
-        sqlite3_bind_int64(insertCoord_, 1, value);
-        sqlite3_bind_int64(insertCoord_, 2, cell);
-        Step(insertCoord_);
-        sqlite3_reset(insertCoord_);
-      }
     }
     Exec("COMMIT");
   }
@@ -214,7 +207,7 @@ class Direct : bench::DirectFile {
   }
 
   sqlite3_stmt *object_ = nullptr, *dims_ = nullptr, *lastPosition_ = nullptr, *addValue_ = nullptr,
-               *findValue_ = nullptr, *updateCell_ = nullptr, *insertCell_ = nullptr, *insertCoord_ = nullptr;
+               *findValue_ = nullptr, *updateCell_ = nullptr, *insertCell_ = nullptr;
 };
 
 std::string AddValuesCommand(const char* dimension, const char* prefix, int from, int to) {

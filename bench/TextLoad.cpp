@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CellTable.h"
 #include "DirectFile.h"
 #include "Mdlink.h"
 #include "Pds.h"
@@ -118,8 +119,7 @@ class Direct : bench::DirectFile {
     addValue_ = Prepare("INSERT INTO dim_values(dimension, position, value, value_key) VALUES(?1, ?2, ?3, ?4)");
     findValue_ = Prepare("SELECT id FROM dim_values WHERE dimension = ?1 AND value_key = ?2");
     upsertCell_ = Prepare("INSERT INTO cells(object, coords, value) VALUES(3, ?1, ?2)"
-                          " ON CONFLICT(object, coords) DO UPDATE SET value = excluded.value RETURNING id");
-    insertCoord_ = Prepare("INSERT OR IGNORE INTO cell_coords(value, cell) VALUES(?1, ?2)");
+                          " ON CONFLICT(object, coords) DO UPDATE SET value = excluded.value");
     if (fullDimensions) {
       Exec("BEGIN");
       for (int d = 1; d <= 2; ++d)
@@ -138,18 +138,11 @@ class Direct : bench::DirectFile {
     while (std::getline(in, line)) {
       const std::size_t a = line.find(','), b = line.find(',', a + 1);
       const sqlite3_int64 x = ValueId(1, line.substr(0, a), append), y = ValueId(2, line.substr(a + 1, b - a - 1), append);
-      const std::string coords = std::to_string(x) + "," + std::to_string(y);
-      sqlite3_bind_text(upsertCell_, 1, coords.data(), static_cast<int>(coords.size()), SQLITE_TRANSIENT);
+      const std::string coords = divoze::store::CoordinatesKey({x, y}).bytes;
+      sqlite3_bind_blob(upsertCell_, 1, coords.data(), static_cast<int>(coords.size()), SQLITE_TRANSIENT);
       sqlite3_bind_double(upsertCell_, 2, std::strtod(line.c_str() + b + 1, nullptr));
       Step(upsertCell_);
-      const sqlite3_int64 cell = sqlite3_column_int64(upsertCell_, 0);
       sqlite3_reset(upsertCell_);
-      for (sqlite3_int64 value : {x, y}) {
-        sqlite3_bind_int64(insertCoord_, 1, value);
-        sqlite3_bind_int64(insertCoord_, 2, cell);
-        Step(insertCoord_);
-        sqlite3_reset(insertCoord_);
-      }
       if (every > 0 && ++n % every == 0) Exec("COMMIT; BEGIN IMMEDIATE");
     }
     Exec("COMMIT");
@@ -179,7 +172,7 @@ class Direct : bench::DirectFile {
     return id;
   }
 
-  sqlite3_stmt *addValue_ = nullptr, *findValue_ = nullptr, *upsertCell_ = nullptr, *insertCoord_ = nullptr;
+  sqlite3_stmt *addValue_ = nullptr, *findValue_ = nullptr, *upsertCell_ = nullptr;
   std::unordered_map<std::string, sqlite3_int64> ids_[2];
   sqlite3_int64 positions_[2] = {0, 0};
 };

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -47,9 +48,14 @@ std::map<std::string, std::string> FileCells(const QString& file, const char* va
                      -1, &q, nullptr);
   sqlite3_bind_text(q, 1, variable, -1, SQLITE_STATIC);
   while (sqlite3_step(q) == SQLITE_ROW) {
-    const QStringList ids = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))).split(',');
+    // The coordinates' value ids, 8 bytes each, the most significant first.
+    const auto* ids = static_cast<const unsigned char*>(sqlite3_column_blob(q, 0));
     std::string key;
-    for (const QString& id : ids) key += (key.empty() ? "" : ",") + values[id.toStdString()];
+    for (int i = 0; i + 8 <= sqlite3_column_bytes(q, 0); i += 8) {
+      std::uint64_t id = 0;
+      for (int b = 0; b < 8; ++b) id = (id << 8) | ids[i + b];
+      key += (key.empty() ? "" : ",") + values[std::to_string(id)];
+    }
     out[key] = QString::number(sqlite3_column_double(q, 1)).toStdString();
   }
   sqlite3_finalize(q);

@@ -70,7 +70,7 @@ void UpgradeIfOld(const std::filesystem::path& file, sqlite3* db) {
     throw DatabaseError(file.string() + " is of format version " + std::to_string(version) +
                         ", made by a later server: this server reads version " +
                         std::to_string(store::kFormatVersion));
-  if (version != 1 && version != 2)
+  if (version < 1)
     throw DatabaseError(file.string() + " is of an unknown format version " + std::to_string(version));
   Connection rw{nullptr};
   try {
@@ -82,7 +82,14 @@ void UpgradeIfOld(const std::filesystem::path& file, sqlite3* db) {
   // Another session may have upgraded it in the meantime.
   const int now = store::FormatVersion(rw.db);
   if (now == 1) store::UpgradeVersion1(rw.db, Database::NameOf(file));
-  else if (now == 2) store::UpgradeVersion2(rw.db);
+  else if (now != store::kFormatVersion) {
+    try {
+      store::UpgradeToCurrent(rw.db);
+    } catch (const DatabaseError& e) {
+      throw DatabaseError(file.string() + " is of format version " + std::to_string(now) +
+                          " and could not be upgraded: " + e.what());
+    }
+  }
 }
 
 }  // namespace

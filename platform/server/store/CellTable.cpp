@@ -2,49 +2,67 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
 #include <limits>
+#include <utility>
 
 namespace divoze::store {
 
-std::string CoordinatesKey(const Coordinates& at) {
-  std::string key;
-  for (std::size_t i = 0; i < at.size(); ++i) {
-    if (i) key += ',';
-    key += std::to_string(at[i]);
+namespace {
+
+constexpr std::size_t kIdBytes = 8;
+
+void PutId(std::string& key, std::uint64_t id) {
+  for (int shift = 56; shift >= 0; shift -= 8) key.push_back(static_cast<char>((id >> shift) & 0xFF));
+}
+
+// Adds one to the key read as a big-endian number, keeping its length; false when it was
+// all 0xFF bytes (no key of that length follows it).
+bool Increment(std::string& key) {
+  for (std::size_t i = key.size(); i-- > 0;) {
+    auto& byte = reinterpret_cast<unsigned char&>(key[i]);
+    if (byte != 0xFF) {
+      ++byte;
+      return true;
+    }
+    byte = 0;
   }
+  return false;
+}
+
+}  // namespace
+
+Blob CoordinatesKey(const Coordinates& at) {
+  Blob key;
+  key.bytes.reserve(at.size() * kIdBytes);
+  for (ValueId id : at) PutId(key.bytes, static_cast<std::uint64_t>(id));
   return key;
 }
 
-Coordinates ParseCoordinatesKey(const std::string& key) {
+Coordinates ParseCoordinatesKey(const Blob& key) {
   Coordinates at;
-  const char* p = key.data();
-  const char* end = p + key.size();
-  while (p < end) {
-    ValueId id = 0;
-    auto [next, ec] = std::from_chars(p, end, id);
-    if (ec != std::errc()) break;
-    at.push_back(id);
-    p = next < end ? next + 1 : next;
+  at.reserve(key.bytes.size() / kIdBytes);
+  for (std::size_t i = 0; i + kIdBytes <= key.bytes.size(); i += kIdBytes) {
+    std::uint64_t id = 0;
+    for (std::size_t b = 0; b < kIdBytes; ++b) id = (id << 8) | static_cast<unsigned char>(key.bytes[i + b]);
+    at.push_back(static_cast<ValueId>(id));
   }
   return at;
 }
 
 CellTable::CellTable(sqlite3* db)
-    : db_(db),
-      putValue_(db, "INSERT INTO cells(object, coords, value) VALUES(?1, ?2, ?3) ON CONFLICT(object, coords)"
-                    " DO UPDATE SET value = excluded.value, target = NULL RETURNING id"),
+    : putValue_(db, "INSERT INTO cells(object, coords, value) VALUES(?1, ?2, ?3) ON CONFLICT(object, coords)"
+                    " DO UPDATE SET value = excluded.value, target = NULL"),
       putTarget_(db, "INSERT INTO cells(object, coords, target) VALUES(?1, ?2, ?3) ON CONFLICT(object, coords)"
-                     " DO UPDATE SET target = excluded.target, value = NULL RETURNING id"),
-      insertCoord_(db, "INSERT OR IGNORE INTO cell_coords(value, cell) VALUES(?1, ?2)"),
+                     " DO UPDATE SET target = excluded.target, value = NULL"),
       get_(db, "SELECT value FROM cells WHERE object = ?1 AND coords = ?2"),
       getTarget_(db, "SELECT target FROM cells WHERE object = ?1 AND coords = ?2"),
-      find_(db, "SELECT id FROM cells WHERE object = ?1 AND coords = ?2"),
-      deleteCell_(db, "DELETE FROM cells WHERE id = ?1"),
-      deleteCoord_(db, "DELETE FROM cell_coords WHERE value = ?1 AND cell = ?2"),
-      withValue_(db, "SELECT c.id, c.coords FROM cell_coords k JOIN cells c ON c.id = k.cell WHERE k.value = ?1"),
-      withTarget_(db, "SELECT id, coords FROM cells WHERE target = ?1"),
-      ofObject_(db, "SELECT id, coords FROM cells WHERE object = ?1"),
+      deleteAt_(db, "DELETE FROM cells WHERE object = ?1 AND coords = ?2"),
+      dimensionOf_(db, "SELECT dimension FROM dim_values WHERE id = ?1"),
+      placesOf_(db, "SELECT object, position FROM object_dims WHERE dimension = ?1"),
+      firstFrom_(db, "SELECT coords FROM cells WHERE object = ?1 AND coords >= ?2 ORDER BY coords LIMIT 1"),
+      deleteRange_(db, "DELETE FROM cells WHERE object = ?1 AND coords >= ?2 AND coords < ?3"),
+      deleteWithTarget_(db, "DELETE FROM cells WHERE target = ?1"),
+      deleteOf_(db, "DELETE FROM cells WHERE object = ?1"),
       count_(db, "SELECT count(*) FROM cells WHERE object = ?1") {}
 
 namespace {
@@ -78,53 +96,16 @@ wire::Value ReadValue(const Statement::Use& q, int i) {
 
 }  // namespace
 
-void CellTable::IndexCell(std::int64_t cell, const Coordinates& at) {
-  for (ValueId v : at) {
-    auto q = insertCoord_.Start();
-    q.Bind(1, v).Bind(2, cell).Run();
-  }
-}
-
-std::vector<std::pair<std::int64_t, std::string>> CellTable::Collect(Statement& s, std::int64_t id) {
-  auto q = s.Start();
-  q.Bind(1, id);
-  std::vector<std::pair<std::int64_t, std::string>> cells;
-  while (q.Step()) cells.emplace_back(q.Int(0), q.Text(1));
-  return cells;
-}
-
-void CellTable::Remove(const std::vector<std::pair<std::int64_t, std::string>>& cells) {
-  for (const auto& [cell, key] : cells) {
-    for (ValueId v : ParseCoordinatesKey(key)) {
-      auto q = deleteCoord_.Start();
-      q.Bind(1, v).Bind(2, cell).Run();
-    }
-    auto q = deleteCell_.Start();
-    q.Bind(1, cell).Run();
-  }
-}
-
-void CellTable::RemoveAt(ObjectId object, const std::string& key) {
-  std::vector<std::pair<std::int64_t, std::string>> cells;
-  {
-    auto q = find_.Start();
-    if (q.Bind(1, object).Bind(2, key).Step()) cells.emplace_back(q.Int(0), key);
-  }
-  Remove(cells);
-}
-
 void CellTable::Set(ObjectId object, const Coordinates& at, const wire::Value& value) {
-  const std::string key = CoordinatesKey(at);
-  if (value.na) return RemoveAt(object, key);
-  std::int64_t cell = 0;
-  {
-    auto q = putValue_.Start();
-    q.Bind(1, object).Bind(2, key);
-    BindValue(q, 3, value);
-    q.Step();
-    cell = q.Int(0);
+  if (value.na) {
+    auto q = deleteAt_.Start();
+    q.Bind(1, object).Bind(2, CoordinatesKey(at)).Run();
+    return;
   }
-  IndexCell(cell, at);
+  auto q = putValue_.Start();
+  q.Bind(1, object).Bind(2, CoordinatesKey(at));
+  BindValue(q, 3, value);
+  q.Run();
 }
 
 wire::Value CellTable::Get(ObjectId object, const Coordinates& at) {
@@ -142,15 +123,13 @@ std::vector<wire::Value> CellTable::Page(ObjectId object, const std::vector<Coor
 }
 
 void CellTable::SetTarget(ObjectId object, const Coordinates& at, std::optional<ValueId> target) {
-  const std::string key = CoordinatesKey(at);
-  if (!target) return RemoveAt(object, key);
-  std::int64_t cell = 0;
-  {
-    auto q = putTarget_.Start();
-    q.Bind(1, object).Bind(2, key).Bind(3, *target).Step();
-    cell = q.Int(0);
+  if (!target) {
+    auto q = deleteAt_.Start();
+    q.Bind(1, object).Bind(2, CoordinatesKey(at)).Run();
+    return;
   }
-  IndexCell(cell, at);
+  auto q = putTarget_.Start();
+  q.Bind(1, object).Bind(2, CoordinatesKey(at)).Bind(3, *target).Run();
 }
 
 std::vector<std::optional<ValueId>> CellTable::Targets(ObjectId object, const std::vector<Coordinates>& page) {
@@ -165,13 +144,51 @@ std::vector<std::optional<ValueId>> CellTable::Targets(ObjectId object, const st
   return out;
 }
 
+void CellTable::DeleteAtPosition(ObjectId object, std::size_t position, ValueId value) {
+  // The keys are walked one prefix (the coordinates before the position) at a time: the
+  // first key at or after `from` gives the next prefix there is, whose cells with the
+  // value are one range of the index. So the cost goes with the prefixes present, not
+  // with every cell of the object.
+  std::string from;
+  for (;;) {
+    std::string prefix;
+    {
+      auto q = firstFrom_.Start();
+      if (!q.Bind(1, object).Bind(2, Blob{from}).Step()) return;
+      prefix = q.Bytes(0).bytes;
+    }
+    if (prefix.size() < (position + 1) * kIdBytes) return;  // not a key of this object's dimensions
+    prefix.resize(position * kIdBytes);
+    Blob low{prefix}, high{prefix};
+    PutId(low.bytes, static_cast<std::uint64_t>(value));
+    PutId(high.bytes, static_cast<std::uint64_t>(value) + 1);
+    {
+      auto q = deleteRange_.Start();
+      q.Bind(1, object).Bind(2, low).Bind(3, high).Run();
+    }
+    if (!Increment(prefix)) return;
+    from = std::move(prefix);
+  }
+}
+
 void CellTable::DeleteWithValue(ValueId value) {
-  Remove(Collect(withValue_, value));
-  Remove(Collect(withTarget_, value));
+  std::vector<std::pair<ObjectId, std::size_t>> places;
+  {
+    auto d = dimensionOf_.Start();
+    if (d.Bind(1, value).Step()) {
+      auto q = placesOf_.Start();
+      q.Bind(1, d.Int(0));
+      while (q.Step()) places.emplace_back(q.Int(0), static_cast<std::size_t>(q.Int(1) - 1));
+    }
+  }
+  for (const auto& [object, position] : places) DeleteAtPosition(object, position, value);
+  auto q = deleteWithTarget_.Start();
+  q.Bind(1, value).Run();
 }
 
 void CellTable::DeleteOf(ObjectId object) {
-  Remove(Collect(ofObject_, object));
+  auto q = deleteOf_.Start();
+  q.Bind(1, object).Run();
 }
 
 std::int64_t CellTable::Count(ObjectId object) {

@@ -1,9 +1,9 @@
 #pragma once
-// The writer and reader of cells (tables cells and cell_coords). A cell belongs to a
-// variable (its value: a number or a text) or to a relation (its target: a value id of
-// the relation's dimension), and sits at coordinates of value ids. cell_coords lists,
-// for each value id, the cells it is a coordinate of, so that deleting a value finds its
-// cells from the index.
+// The writer and reader of cells (table cells). A cell belongs to a variable (its value:
+// a number or a text) or to a relation (its target: a value id of the relation's
+// dimension), and sits at coordinates of value ids, kept as one key whose byte order is
+// the numeric order of the ids: cells written in the order of their coordinates go to
+// the end of the index, and the cells of a value are found from that index.
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,26 +28,22 @@ class CellTable {
   void SetTarget(ObjectId object, const Coordinates& at, std::optional<ValueId> target);
   std::vector<std::optional<ValueId>> Targets(ObjectId object, const std::vector<Coordinates>& page);
 
-  // Removes every cell that has the value as a coordinate or as its target.
+  // Removes every cell that has the value as a coordinate or as its target (the value
+  // must still be in its dimension).
   void DeleteWithValue(ValueId value);
   void DeleteOf(ObjectId object);
   std::int64_t Count(ObjectId object);
 
  private:
-  // Lists the cell under each of its coordinates (those it is listed under already stay).
-  void IndexCell(std::int64_t cell, const Coordinates& at);
-  void RemoveAt(ObjectId object, const std::string& key);
-  // Removes cells given by id and coordinates key, with their cell_coords rows.
-  void Remove(const std::vector<std::pair<std::int64_t, std::string>>& cells);
-  std::vector<std::pair<std::int64_t, std::string>> Collect(Statement& s, std::int64_t id);
+  // Removes the object's cells whose coordinate at the position (from 0) is the value.
+  void DeleteAtPosition(ObjectId object, std::size_t position, ValueId value);
 
-  sqlite3* db_;
-  Statement putValue_, putTarget_, insertCoord_, get_, getTarget_;
-  Statement find_, deleteCell_, deleteCoord_, withValue_, withTarget_, ofObject_, count_;
+  Statement putValue_, putTarget_, get_, getTarget_, deleteAt_;
+  Statement dimensionOf_, placesOf_, firstFrom_, deleteRange_, deleteWithTarget_, deleteOf_, count_;
 };
 
-// The text key of coordinates: the value ids joined by ','.
-std::string CoordinatesKey(const Coordinates& at);
-Coordinates ParseCoordinatesKey(const std::string& key);
+// The key of coordinates: each value id as 8 bytes, the most significant first.
+Blob CoordinatesKey(const Coordinates& at);
+Coordinates ParseCoordinatesKey(const Blob& key);
 
 }  // namespace divoze::store

@@ -11,7 +11,7 @@ struct ImageStatements {
 
   Statement values, cells, places;
   Statement updateDefinition, deleteSupport;
-  Statement findCell, insertCell, updateCell, insertCoord;
+  Statement findCell, insertCell, updateCell;
   Statement negatePositions, setPosition;
   Statement readBegin, readEnd;
 };

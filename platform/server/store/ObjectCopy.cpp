@@ -18,9 +18,6 @@ ObjectCopy::ObjectCopy(sqlite3* db)
                  " WHERE object = ?1"),
       cells_(db, "INSERT INTO cells(object, coords, value, target) SELECT ?2, coords, value, target FROM cells"
                  " WHERE object = ?1 ORDER BY id"),
-      coords_(db, "INSERT INTO cell_coords(value, cell) SELECT c.value, n.id FROM cells o"
-                  " JOIN cell_coords c ON c.cell = o.id JOIN cells n ON n.object = ?2 AND n.coords = o.coords"
-                  " WHERE o.object = ?1"),
       values_(db, "INSERT INTO dim_values(dimension, position, value, value_key, short_label, long_label)"
                   " SELECT ?2, position, value, value_key, short_label, long_label FROM dim_values"
                   " WHERE dimension = ?1 ORDER BY position"),
@@ -46,7 +43,7 @@ ObjectId ObjectCopy::Copy(ObjectId from, std::string_view name) {
     q.Bind(1, from).Bind(2, name).Bind(3, UpperCase(name)).Run();
   }
   const ObjectId to = LastInsertId(db_);
-  for (Statement* s : {&dims_, &support_, &props_, &lines_, &cells_, &coords_, &values_, &hierarchies_, &levels_,
+  for (Statement* s : {&dims_, &support_, &props_, &lines_, &cells_, &values_, &hierarchies_, &levels_,
                        &places_}) {
     auto q = s->Start();
     q.Bind(1, from).Bind(2, to).Run();

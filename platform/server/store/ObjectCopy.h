@@ -1,8 +1,8 @@
 #pragma once
 // The copier of one object under a new name: its row, dimensions, supporting names,
-// properties, program lines and cells (with their coordinate index), and for a dimension
-// its values (labels included) and hierarchies with their levels and places. The copy's
-// values get ids of their own, so its hierarchy places are mapped value by value.
+// properties, program lines and cells, and for a dimension its values (labels included)
+// and hierarchies with their levels and places. The copy's values get ids of their own,
+// so its hierarchy places are mapped value by value.
 #include <string_view>
 
 #include "Statement.h"
@@ -20,7 +20,7 @@ class ObjectCopy {
 
  private:
   sqlite3* db_;
-  Statement object_, dims_, support_, props_, lines_, cells_, coords_;
+  Statement object_, dims_, support_, props_, lines_, cells_;
   Statement values_, hierarchies_, levels_, places_;
 };
 

@@ -1,10 +1,12 @@
 #include "Schema.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <string>
 
 #include <sqlite3.h>
 
+#include "CellTable.h"
 #include "Statement.h"
 
 namespace divoze::store {
@@ -19,8 +21,19 @@ constexpr const char* kSelections =
     " limit_to INTEGER NOT NULL DEFAULT 0, is_default INTEGER NOT NULL DEFAULT 0);"
     "CREATE UNIQUE INDEX selections_by_name ON selections(dimension, name_key);";
 
-constexpr const char* kVersionMark =
-    "INSERT INTO meta(key, value) VALUES('version', '3') ON CONFLICT(key) DO UPDATE SET value = '3';";
+// Version 4 keys cells by CoordinatesKey (before: the ids as decimal texts joined by ',',
+// with a second table listing each cell under each of its coordinates).
+constexpr const char* kCellTable =
+    "CREATE TABLE cells(id INTEGER PRIMARY KEY, object INTEGER NOT NULL, coords BLOB NOT NULL, value, target INTEGER);";
+constexpr const char* kCellIndexes =
+    "CREATE UNIQUE INDEX cells_by_coords ON cells(object, coords);"
+    "CREATE INDEX cells_by_target ON cells(target) WHERE target IS NOT NULL;";
+
+std::string VersionMark() {
+  const std::string v = std::to_string(kFormatVersion);
+  return "INSERT INTO meta(key, value) VALUES('version', '" + v + "') ON CONFLICT(key) DO UPDATE SET value = '" + v +
+         "';";
+}
 
 constexpr const char* kSystemTables =
     "CREATE TABLE IF NOT EXISTS system_state(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
@@ -46,10 +59,7 @@ constexpr const char* kSchema =
     " value TEXT NOT NULL, value_key TEXT NOT NULL, short_label TEXT, long_label TEXT);"
     "CREATE UNIQUE INDEX dim_values_by_key ON dim_values(dimension, value_key);"
     "CREATE UNIQUE INDEX dim_values_by_position ON dim_values(dimension, position);"
-    "CREATE TABLE cells(id INTEGER PRIMARY KEY, object INTEGER NOT NULL, coords TEXT NOT NULL, value, target INTEGER);"
-    "CREATE UNIQUE INDEX cells_by_coords ON cells(object, coords);"
-    "CREATE INDEX cells_by_target ON cells(target) WHERE target IS NOT NULL;"
-    "CREATE TABLE cell_coords(value INTEGER NOT NULL, cell INTEGER NOT NULL, PRIMARY KEY(value, cell)) WITHOUT ROWID;"
+    "%CELLS%"
     "CREATE TABLE hierarchies(id INTEGER PRIMARY KEY, dimension INTEGER NOT NULL, name TEXT NOT NULL,"
     " name_key TEXT NOT NULL, description TEXT NOT NULL DEFAULT '', is_default INTEGER NOT NULL DEFAULT 0);"
     "CREATE UNIQUE INDEX hierarchies_by_name ON hierarchies(dimension, name_key);"
@@ -71,22 +81,71 @@ bool HasTable(sqlite3* db, const char* name) {
   return u.Bind(1, std::string_view(name)).Step();
 }
 
+// The SQL function coordinates_key(text): the key of coordinates written as decimal ids
+// joined by ','. A key that is one already is returned as it is; any other text is an error,
+// so that no cell is carried over to the wrong place.
+void CoordinatesKeyOfText(sqlite3_context* context, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) == SQLITE_BLOB) {
+    sqlite3_result_value(context, args[0]);
+    return;
+  }
+  const char* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+  const std::string_view ids(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(args[0])));
+  Coordinates at;
+  for (std::size_t start = 0; !ids.empty() && start <= ids.size();) {
+    std::size_t end = ids.find(',', start);
+    if (end == std::string_view::npos) end = ids.size();
+    ValueId id = 0;
+    const auto [next, ec] = std::from_chars(ids.data() + start, ids.data() + end, id);
+    if (ec != std::errc() || next != ids.data() + end || id <= 0) {
+      sqlite3_result_error(context, ("the cell coordinates \"" + std::string(ids) + "\" are not value ids").c_str(), -1);
+      return;
+    }
+    at.push_back(id);
+    start = end + 1;
+  }
+  const Blob key = CoordinatesKey(at);
+  sqlite3_result_blob(context, key.bytes.data(), static_cast<int>(key.bytes.size()), SQLITE_TRANSIENT);
+}
+
+// Rekeys the cells of a version-3 file (inside the caller's transaction): the table is
+// rebuilt with the new keys in the order of its ids, then indexed.
+void RekeyCells(sqlite3* db) {
+  if (sqlite3_create_function(db, "coordinates_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                              CoordinatesKeyOfText, nullptr, nullptr) != SQLITE_OK)
+    throw DatabaseError(ErrorText(db));
+  struct Unregister {
+    sqlite3* db;
+    ~Unregister() { sqlite3_create_function(db, "coordinates_key", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr); }
+  } unregister{db};
+  Exec(db, "DROP TABLE IF EXISTS cell_coords; ALTER TABLE cells RENAME TO cells_before;"
+           " DROP INDEX IF EXISTS cells_by_coords; DROP INDEX IF EXISTS cells_by_target;");
+  Exec(db, kCellTable);
+  Exec(db, "INSERT INTO cells(id, object, coords, value, target)"
+           " SELECT id, object, coordinates_key(coords), value, target FROM cells_before ORDER BY id;"
+           " DROP TABLE cells_before;");
+  Exec(db, kCellIndexes);
+}
+
 }  // namespace
 
 void CreateSchema(sqlite3* db) {
   std::string sql = kSchema;
+  sql.replace(sql.find("%CELLS%"), 7, std::string(kCellTable) + kCellIndexes);
   sql.replace(sql.find("%SELECTIONS%"), 12, kSelections);
-  sql.replace(sql.find("%VERSION%"), 9, kVersionMark);
+  sql.replace(sql.find("%VERSION%"), 9, VersionMark());
   Exec(db, sql.c_str());
 }
 
-void UpgradeVersion2(sqlite3* db) {
+void UpgradeToCurrent(sqlite3* db) {
   Exec(db, "BEGIN IMMEDIATE");
   try {
     // Another connection may have upgraded it in the meantime.
-    if (FormatVersion(db) == 2) {
-      Exec(db, kSelections);
-      Exec(db, kVersionMark);
+    const int version = FormatVersion(db);
+    if (version >= 2 && version < kFormatVersion) {
+      if (version == 2) Exec(db, kSelections);
+      RekeyCells(db);
+      Exec(db, VersionMark().c_str());
     }
     Exec(db, "COMMIT");
   } catch (...) {

@@ -1,5 +1,5 @@
 #pragma once
-// The tables of a database file (format "tolvar", version 3). Ids are SQLite rowids and
+// The tables of a database file (format "tolvar", version 4). Ids are SQLite rowids and
 // never change; everything that belongs to an object or a dimension value points at it
 // by id, so a rename is one update of one row. Names are kept as given, beside an
 // upper-cased key that is unique within the database and indexed with the kind, so that
@@ -16,8 +16,7 @@
 //   cells(id, object, coords, value, target) a variable's cell (value) or a relation's
 //                                            value (target, a value id); coords are the
 //                                            value ids in the object's dimension order,
-//                                            joined by ','
-//   cell_coords(value, cell)                 which cells a value id is a coordinate of
+//                                            as CoordinatesKey writes them (version 4)
 //   hierarchies(id, dimension, name, name_key, description, is_default)
 //   hierarchy_levels(hierarchy, level, name)
 //   hierarchy_values(hierarchy, value, parent, ord, level)
@@ -33,7 +32,7 @@ struct sqlite3;
 
 namespace divoze::store {
 
-inline constexpr int kFormatVersion = 3;
+inline constexpr int kFormatVersion = 4;
 
 // Makes every table of an empty file, and its format marks.
 void CreateSchema(sqlite3* db);
@@ -41,9 +40,10 @@ void CreateSchema(sqlite3* db);
 // The file's format version; 0 when it is not a Tolvar database.
 int FormatVersion(sqlite3* db);
 
-// Brings a file of version 2 to the current version in one transaction (the connection
-// must be read/write): it adds the table of saved selections.
-void UpgradeVersion2(sqlite3* db);
+// Brings a file of version 2 or 3 to the current version in one transaction (the
+// connection must be read/write): version 2 gets the table of saved selections, and the
+// cells of either are keyed anew.
+void UpgradeToCurrent(sqlite3* db);
 
 // Whether the file holds the system's tables, and makes those it lacks (inside the
 // caller's transaction).

@@ -45,6 +45,14 @@ Statement::Use& Statement::Use::BindNull(int i) {
   return *this;
 }
 
+Statement::Use& Statement::Use::Bind(int i, const Blob& blob) {
+  // data() is never null, so a blob of no bytes stays a blob rather than NULL.
+  if (sqlite3_bind_blob(s_.s_, i, blob.bytes.data(), static_cast<int>(blob.bytes.size()), SQLITE_TRANSIENT) !=
+      SQLITE_OK)
+    throw DatabaseError(ErrorText(s_.db_));
+  return *this;
+}
+
 bool Statement::Use::Step() {
   const int rc = sqlite3_step(s_.s_);
   if (rc == SQLITE_ROW) return true;
@@ -56,6 +64,12 @@ std::string Statement::Use::Text(int column) const {
   const unsigned char* t = sqlite3_column_text(s_.s_, column);
   return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s_.s_, column)))
            : std::string();
+}
+
+Blob Statement::Use::Bytes(int column) const {
+  const void* b = sqlite3_column_blob(s_.s_, column);
+  return Blob{b ? std::string(static_cast<const char*>(b), static_cast<std::size_t>(sqlite3_column_bytes(s_.s_, column)))
+                : std::string()};
 }
 
 std::int64_t Statement::Use::Int(int column) const { return sqlite3_column_int64(s_.s_, column); }

@@ -23,6 +23,12 @@ class DatabaseError : public CommandError {
 
 namespace store {
 
+// Bytes bound and read as an SQLite blob: compared byte by byte, never as a text.
+struct Blob {
+  std::string bytes;
+  bool operator==(const Blob&) const = default;
+};
+
 class Statement {
  public:
   Statement(sqlite3* db, const char* sql);
@@ -44,12 +50,14 @@ class Statement {
     Use& Bind(int i, int value) { return Bind(i, static_cast<std::int64_t>(value)); }
     Use& Bind(int i, double value);
     Use& BindNull(int i);
+    Use& Bind(int i, const Blob& blob);
     // True while a row is there.
     bool Step();
     // Runs a statement that returns no rows.
     void Run() { Step(); }
 
     std::string Text(int column) const;
+    Blob Bytes(int column) const;
     std::int64_t Int(int column) const;
     double Real(int column) const;
     bool IsNull(int column) const;

@@ -23,7 +23,6 @@ ImageStatements::ImageStatements(sqlite3* db)
       findCell(db, "SELECT id FROM cells WHERE object = ?1 AND coords = ?2"),
       insertCell(db, "INSERT INTO cells(object, coords, value, target) VALUES(?1, ?2, ?3, ?4)"),
       updateCell(db, "UPDATE cells SET value = ?2, target = ?3 WHERE id = ?1"),
-      insertCoord(db, "INSERT OR IGNORE INTO cell_coords(value, cell) VALUES(?1, ?2)"),
       negatePositions(db, "UPDATE dim_values SET position = -position WHERE dimension = ?1"),
       setPosition(db, "UPDATE dim_values SET position = ?2 WHERE id = ?1"),
       readBegin(db, "SAVEPOINT store_read"),
@@ -122,7 +121,7 @@ void Store::ReadImages(const std::vector<ObjectId>& objects, const std::function
       q.Bind(1, id);
       while (q.Step()) {
         CellImage c;
-        for (ValueId at : ParseCoordinatesKey(q.Text(0))) c.coords.push_back(text(at));
+        for (ValueId at : ParseCoordinatesKey(q.Bytes(0))) c.coords.push_back(text(at));
         if (relation) {
           if (q.IsNull(2)) continue;
           c.value.text = text(q.Int(2));
@@ -182,7 +181,7 @@ std::int64_t Store::PutCells(const ObjectInfo& object, const ObjectImage& image,
       ++skipped;
       continue;
     }
-    const std::string key = CoordinatesKey(at);
+    const Blob key = CoordinatesKey(at);
     std::optional<std::int64_t> cell;
     if (!fresh) {
       auto q = images_->findCell.Start();
@@ -207,17 +206,10 @@ std::int64_t Store::PutCells(const ObjectInfo& object, const ObjectImage& image,
       q.Run();
       continue;
     }
-    {
-      auto q = images_->insertCell.Start();
-      q.Bind(1, object.id).Bind(2, key);
-      bind(q, 3, 4);
-      q.Run();
-    }
-    const std::int64_t id = LastInsertId(db_);
-    for (ValueId v : at) {
-      auto q = images_->insertCoord.Start();
-      q.Bind(1, v).Bind(2, id).Run();
-    }
+    auto q = images_->insertCell.Start();
+    q.Bind(1, object.id).Bind(2, key);
+    bind(q, 3, 4);
+    q.Run();
   }
   return skipped;
 }

@@ -62,7 +62,6 @@ TEST(server_StoreCrash, KillMidBatchLeavesASoundFileWithWhatTheLastUpdateCommitt
 
   EXPECT_EQ(QueryText(file, "PRAGMA integrity_check"), "ok");
   EXPECT_EQ(QueryNumber(file, "SELECT count(*) FROM cells", SQLITE_OPEN_READWRITE), 5000);
-  EXPECT_EQ(QueryNumber(file, "SELECT count(*) FROM cell_coords"), 10000);
   EXPECT_EQ(QueryNumber(file, "SELECT count(*) FROM dim_values"), 200);
   EXPECT_EQ(QueryNumber(file, "SELECT count(*) FROM objects"), 3);
   EXPECT_EQ(QueryNumber(file, "SELECT max(value) FROM cells"), 50100);

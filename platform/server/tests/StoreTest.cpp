@@ -1,5 +1,5 @@
 // The store of a database file: renames and deletes keyed by ids, definitions and their
-// refusals, the name order of lists, and the upgrade of a version-1 file.
+// refusals, the name order of lists, and the upgrades of files of versions 1 and 3.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -97,6 +97,49 @@ TEST_F(server_Store, AValueDeletedTakesItsCellsParentsAndLabels) {
   // Deleting its parent moves a child to the top.
   s.DeleteValue("region", "All");
   EXPECT_EQ(s.HierarchyPlaceOf(h, south)->parent, std::nullopt);
+}
+
+TEST_F(server_Store, AValueDeletedAtAnyPositionOfItsVariablesTakesExactlyItsCells) {
+  Database::Create(dir / "WIDE.DB");
+  db = Database::Open(dir / "WIDE.DB", false);
+  Store& s = db->store();
+  // More than 255 stores, so that the ids run past a byte of the cells' keys.
+  const char* const dims[] = {"store", "item", "week"};
+  const int sizes[] = {300, 4, 3};
+  std::vector<std::string> names[3];
+  std::vector<store::ValueId> ids[3];
+  for (int d = 0; d < 3; ++d) {
+    s.Define(dims[d], "DIMENSION", "TEXT");
+    for (int i = 0; i < sizes[d]; ++i) names[d].push_back(dims[d] + std::to_string(i));
+    s.AddValues(dims[d], names[d]);
+    for (const std::string& n : names[d]) ids[d].push_back(*s.ValueIdOf(s.Object(dims[d])->id, n));
+  }
+  s.Define("sales", "VARIABLE", "DECIMAL <store item week>");
+  const store::ObjectId sales = s.Object("sales")->id;
+  for (int a = 0; a < sizes[0]; ++a)
+    for (int b = 0; b < sizes[1]; ++b)
+      for (int c = 0; c < sizes[2]; ++c)
+        s.SetData("sales", "STORE=" + names[0][a] + ";ITEM=" + names[1][b] + ";WEEK=" + names[2][c],
+                  wire::Value::Long(a * 100 + b * 10 + c));
+
+  struct Case {
+    int dimension, index;
+    std::int64_t cellsLeft;
+  } cases[] = {{1, 2, 300 * 3 * 3}, {2, 0, 300 * 3 * 2}, {0, 255, 299 * 3 * 2}, {0, 0, 298 * 3 * 2}};
+  for (const Case& c : cases) {
+    s.DeleteValue(dims[c.dimension], names[c.dimension][static_cast<std::size_t>(c.index)]);
+    EXPECT_EQ(s.CellCount(sales), c.cellsLeft) << names[c.dimension][static_cast<std::size_t>(c.index)];
+  }
+  std::vector<Coordinates> page;
+  std::vector<wire::Value> expected;
+  for (int a = 0; a < sizes[0]; ++a)
+    for (int b = 0; b < sizes[1]; ++b)
+      for (int c = 0; c < sizes[2]; ++c) {
+        page.push_back({ids[0][a], ids[1][b], ids[2][c]});
+        const bool gone = a == 255 || a == 0 || b == 2 || c == 0;
+        expected.push_back(gone ? wire::Value::NA(wire::FieldType::String) : wire::Value::Long(a * 100 + b * 10 + c));
+      }
+  EXPECT_EQ(s.Cells(sales, page), expected);
 }
 
 TEST_F(server_Store, AnObjectRenamedKeepsItsCellsAndProgramLines) {
@@ -251,6 +294,77 @@ TEST_F(server_Store, AVersion1FileIsUpgradedInPlaceWithNothingLost) {
   ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "units PRODUCT=Kayaks 7");
   EXPECT_EQ(sqlite3_step(q), SQLITE_DONE);
+  sqlite3_finalize(q);
+  sqlite3_close(h);
+}
+
+// A file as version 3 wrote it: cells keyed by their value ids as decimal texts joined by
+// ',', each listed under its coordinates in cell_coords. The ids 9/10 and 99/100 sort
+// apart as texts and as numbers.
+void MakeVersion3(const std::filesystem::path& file, const char* unitsCoords = "'9,99'") {
+  Database::Create(file);
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &h), SQLITE_OK);
+  const std::string sql =
+      "DROP TABLE cells;"
+      "CREATE TABLE cells(id INTEGER PRIMARY KEY, object INTEGER NOT NULL, coords TEXT NOT NULL, value, target INTEGER);"
+      "CREATE UNIQUE INDEX cells_by_coords ON cells(object, coords);"
+      "CREATE INDEX cells_by_target ON cells(target) WHERE target IS NOT NULL;"
+      "CREATE TABLE cell_coords(value INTEGER NOT NULL, cell INTEGER NOT NULL, PRIMARY KEY(value, cell)) WITHOUT ROWID;"
+      "UPDATE meta SET value = '3' WHERE key = 'version';"
+      "INSERT INTO objects(id, name, name_key, kind, data_type) VALUES(1, 'month', 'MONTH', 'DIMENSION', 'TEXT'),"
+      " (2, 'product', 'PRODUCT', 'DIMENSION', 'TEXT'), (3, 'units', 'UNITS', 'VARIABLE', 'DECIMAL'),"
+      " (4, 'best', 'BEST', 'RELATION', 'PRODUCT');"
+      "INSERT INTO object_dims VALUES(3, 1, 1), (3, 2, 2), (4, 1, 1);"
+      "INSERT INTO dim_values(id, dimension, position, value, value_key) VALUES(9, 1, 1, 'Jan', 'JAN'),"
+      " (10, 1, 2, 'Feb', 'FEB'), (99, 2, 1, 'Tents', 'TENTS'), (100, 2, 2, 'Canoes', 'CANOES');"
+      "INSERT INTO cells VALUES(1, 3, " + std::string(unitsCoords) + ", 120, NULL), (2, 3, '10,100', 4.5, NULL),"
+      " (3, 3, '9,100', 'n/a', NULL), (4, 4, '10', NULL, 99);"
+      "INSERT INTO cell_coords VALUES(9, 1), (99, 1), (10, 2), (100, 2), (9, 3), (100, 3), (10, 4);";
+  ASSERT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+  sqlite3_close(h);
+}
+
+TEST_F(server_Store, AVersion3FileIsRekeyedInPlaceWithItsCells) {
+  MakeVersion3(dir / "OLD.DB");
+  db = Database::Open(dir / "OLD.DB", false);
+  Store& s = db->store();
+  EXPECT_EQ(CellAt("units", "MONTH=Jan;PRODUCT=Tents"), wire::Value::Long(120));
+  EXPECT_EQ(CellAt("units", "MONTH=Feb;PRODUCT=Canoes"), wire::Value::Double(4.5));
+  EXPECT_EQ(CellAt("units", "MONTH=Jan;PRODUCT=Canoes"), wire::Value::String("n/a"));
+  EXPECT_EQ(CellAt("units", "MONTH=Feb;PRODUCT=Tents")->na, true);
+  const store::ObjectInfo best = *s.Object("best");
+  EXPECT_EQ(s.RelationValues(best.id, {{9}, {10}}), (std::vector<std::optional<store::ValueId>>{std::nullopt, 99}));
+  EXPECT_EQ(s.Meta("version"), "4");
+
+  // The upgraded cells are written over, and go with their values, as new ones do.
+  s.SetData("units", "MONTH=Jan;PRODUCT=Tents", wire::Value::Long(130));
+  EXPECT_EQ(s.CellCount(s.Object("units")->id), 3);
+  s.DeleteValue("product", "Canoes");
+  EXPECT_EQ(s.CellCount(s.Object("units")->id), 1);
+  EXPECT_EQ(CellAt("units", "MONTH=Jan;PRODUCT=Tents"), wire::Value::Long(130));
+  s.DeleteValue("product", "Tents");
+  EXPECT_EQ(s.CellCount(best.id), 0);
+  db.reset();
+
+  // Coordinates that are not value ids stop the upgrade, which leaves the file as it was.
+  MakeVersion3(dir / "BAD.DB", "'9,x'");
+  try {
+    Database::Open(dir / "BAD.DB", false);
+    ADD_FAILURE() << "opened";
+  } catch (const DatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("could not be upgraded: the cell coordinates \"9,x\" are not value ids"),
+              std::string::npos)
+        << e.what();
+  }
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "BAD.DB").c_str(), &h), SQLITE_OK);
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT (SELECT value FROM meta WHERE key = 'version') || ' ' || count(*) FROM cell_coords",
+                               -1, &q, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "3 7");
   sqlite3_finalize(q);
   sqlite3_close(h);
 }
