@@ -7,6 +7,7 @@
 #include "DictionaryWindows.h"
 #include "WindowHelpers.h"
 #include "frmDataDFmt.h"
+#include "frmSparse.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void InstallFormatWindows() {
     form.reset();
     return false;
   };
+  dfn::Hooks().Buttons[6] = [](dfn::DfnForm& form) { frmSparse::ShowModal(form, DialogParent()); };
   windows.ShowLoadedFmtFormulaForm = [] {
     std::unique_ptr<frmDataDFmt> form = std::move(LoadedFmtFormulaForm());
     if (form) form->ShowModal();

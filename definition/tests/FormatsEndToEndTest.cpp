@@ -1,12 +1,16 @@
 // The data-driven formats through the real windows (offscreen) against a real personal
 // server with the demo database: a formatting formula defined from the tab of units and
 // found selected when units is opened again, the default chosen, cleared by NONE and by
-// deselecting it, and the dictionary's Edit of the formula opening its dialog in EDIT mode.
+// deselecting it, and the dictionary's Edit of the formula opening its dialog in EDIT mode;
+// on a network server, a variable defined with sparse composites.
 // Skipped while the server programs are not built.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -27,6 +31,7 @@
 #include "RealServerFixture.h"
 #include "frmDataDFmt.h"
 #include "frmDfn.h"
+#include "frmSparse.h"
 
 using namespace connecttest;
 
@@ -107,7 +112,8 @@ QStringList Items(QWidget* list) {
   return out;
 }
 
-class FormatsEndToEnd : public endtoend::RealServerTest {
+// The windows wired as at start-up, played by scripts, over the demo database.
+class WindowsEndToEnd : public endtoend::RealServerTest {
  protected:
   void SetUp() override {
     RealServerTest::SetUp();
@@ -117,18 +123,20 @@ class FormatsEndToEnd : public endtoend::RealServerTest {
     dfn::Hooks().MakeView = [this](dfn::DfnForm& f) { return std::make_unique<PlayedWindow>(f, script_); };
     previousColour_ = controls::CommonDialog::SetColorHook([](const controls::CommonDialog&) { return 0x0000FF; });
     MakeDemo();
-    ASSERT_TRUE(Connect(kPersonalServer, endtoend::BinDir(), false)) << MessageTexts().join('|').toStdString();
-    items_->SetListIndex(0);
   }
   void TearDown() override {
     controls::CommonDialog::SetColorHook(previousColour_);
     dfn::ResetDfnHooks();
     RealServerTest::TearDown();
   }
-  void Edit(const QString& name, Script script) {
+  void Edit(const QString& name, Script script, const QString& type = QStringLiteral("VARIABLE")) {
     script_ = std::move(script);
     UI().SetBusy(0);
-    DictionaryWindows().OpenDefinition(name, QStringLiteral("VARIABLE"));
+    DictionaryWindows().OpenDefinition(name, type);
+  }
+  void Define(int kind, Script script) {
+    script_ = std::move(script);
+    DictionaryWindows().OpenNewDefinition(kind);
   }
   QString Property(const QString& key, const QString& object) {
     return FetchValue(QString(), "obj(property '" + key + "' '" + object + "')").toString();
@@ -136,6 +144,46 @@ class FormatsEndToEnd : public endtoend::RealServerTest {
 
   Script script_;
   controls::CommonDialog::ColorHook previousColour_;
+};
+
+// On the personal server.
+class FormatsEndToEnd : public WindowsEndToEnd {
+ protected:
+  void SetUp() override {
+    WindowsEndToEnd::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(Connect(kPersonalServer, endtoend::BinDir(), false)) << MessageTexts().join('|').toStdString();
+    items_->SetListIndex(0);
+  }
+};
+
+// On a network server opened by name (server version 1), whose home holds the demo database.
+class NetworkEndToEnd : public WindowsEndToEnd {
+ protected:
+  void SetUp() override {
+    WindowsEndToEnd::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    StopServer();
+    const QString home = root_->Path("server home");
+    const QString analyzer = root_->Path("olap");
+    for (const QString& dir : {home, analyzer}) {
+      ASSERT_TRUE(QDir().mkpath(dir));
+      ASSERT_TRUE(QFile::copy(BinPath("TVADMIN.DB"), dir + "/TVADMIN.DB"));
+    }
+    ASSERT_TRUE(QFile::copy(root_->Path("tolvar/DEMO.DB"), home + "/DEMO.DB"));
+    platform::win::WritePrivateProfileString("Tolvar", "TolvarServerAnalyzerPath", analyzer.toStdString(),
+                                             ZadminIniPath().toStdString());
+    ASSERT_TRUE(network_.StartNetwork({"--home", home}));
+    g_Session.iServerVersion = 1;
+    g_Session.iLoginMode = 0;
+    ASSERT_TRUE(Connect(kNetworkServer, network_.Address(), false)) << MessageTexts().join('|').toStdString();
+    items_->SetListIndex(0);
+  }
+  void TearDown() override {
+    WindowsEndToEnd::TearDown();
+    network_.Stop();
+  }
+  ServerProcess network_;
 };
 
 const QString kExplanation = QStringLiteral("Red where O'Neil\nsells \\ little");
@@ -237,6 +285,41 @@ TEST_F(FormatsEndToEnd, TheDictionarysEditOpensTheFormulaInItsDialog) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(Property("SHORTNAME", "units_bold"), " it's");
   EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join('|').toStdString();
+}
+
+TEST_F(NetworkEndToEnd, AVariableWithSparsityReadsItBack) {
+  Define(6, [](frmDfn& w, dfn::DfnForm&) {
+    auto* name = qobject_cast<QLineEdit*>(w.Widget("txtDfn", 0));
+    name->setFocus();
+    QTest::keyClicks(name, "orders");
+    auto* type = qobject_cast<QComboBox*>(w.Widget("cboDfn", 1));
+    type->setCurrentIndex(type->findText("Decimal"));
+    emit type->activated(type->currentIndex());
+    for (const char* d : {"month", "product", "region"}) {
+      Pick(qobject_cast<QListWidget*>(w.Widget("lstDfn", 0)), d);
+      Click(w.Widget("cmdDfn", 3));
+    }
+    QTimer::singleShot(0, [] {
+      auto* sparse = qobject_cast<frmSparse*>(QApplication::activeModalWidget());
+      ASSERT_NE(sparse, nullptr) << "the sparsity dialog is not shown";
+      sparse->lstObjs->item(1)->setSelected(true);
+      sparse->lstObjs->item(2)->setSelected(true);
+      Click(sparse->cmdObjs[2]);
+      EXPECT_EQ(sparse->lblobjs[1]->text(), "sparse <product, region>");
+      Click(sparse->cmdObjs[0]);
+    });
+    Click(w.Widget("cmdDfn", 6));
+    EXPECT_EQ(qobject_cast<QLabel*>(w.Widget("lblDfn", 2))->text(), "month, sparse <product, region>");
+    Click(w.Widget("cmdDfn", 1));
+    Click(w.Widget("cmdDfn", 0));
+  });
+  EXPECT_EQ(Folder("DEMO", "Variable"), (QStringList{"orders", "price", "units"})) << MessageTexts().join('|').toStdString();
+  QString shown;
+  Edit("orders", [&](frmDfn& w, dfn::DfnForm&) {
+    shown = qobject_cast<QLabel*>(w.Widget("lblDfn", 2))->text();
+    Click(w.Widget("cmdDfn", 0));
+  });
+  EXPECT_EQ(shown, "month, sparse <product, region>");
 }
 
 }  // namespace
