@@ -22,9 +22,11 @@ void SqlDataClicked(DfnForm& f) {
     f.txtDfn(3).height = ticked ? 750 : 1200;
     f.SetText(f.txtDfn(3), QString());
   } else {
+    // An existing formula's mapping is only shown, its script can be changed; another source
+    // would leave its equation without a mapping.
     f.cmdDfn(16).enabled = true;
     f.cmdDfn(5).enabled = false;
-    f.cmdDfn(17).enabled = false;
+    f.cmdDfn(17).enabled = true;
   }
 }
 

@@ -182,7 +182,12 @@ bool DefineObject(DfnForm& f) {
   if (IsFormula() && f.chkDfn(7).value && Hooks().InstallSqlFormula) {
     const bool ran = Hooks().InstallSqlFormula(f);
     if (!ran || !g_Session.strLogText.isEmpty()) {
-      ShowDefinitionError(ran ? g_Session.strLogText : GetResString(7412), 3405);
+      // The formula itself is defined: the user is told what stands on the server.
+      const QString why = ran ? JoinLines(g_Session.strLogText) + QStringLiteral("\n\n") : QString();
+      UI().MessageBox(why + QStringLiteral("The formula ") + in.name +
+                          QStringLiteral(" stands defined with its placeholder equation and without its relational "
+                                         "mapping."),
+                      GetResString(3405), MsgIcon::Exclamation, MsgButtons::Ok);
       return false;
     }
     AddInstalledObjects(database);
