@@ -60,8 +60,8 @@ TEST_F(win_MessageLoop, AWindowLivesFromCreateThroughTimerAndCloseToQuit) {
   ASSERT_NE(hwnd, 0u);
   EXPECT_EQ(GetWindowText(hwnd), "TVSUPWT");
   EXPECT_TRUE(ShowWindow(hwnd, SW_SHOWNORMAL));
+  const auto start = std::chrono::steady_clock::now();  // before the timer, which runs from its setting
   ASSERT_TRUE(SetTimer(hwnd, 1, 30));
-  const auto start = std::chrono::steady_clock::now();
   Msg msg;
   while (GetMessage(msg)) DispatchMessage(msg);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 25ms);
