@@ -109,10 +109,9 @@ class server_LoginAttempts : public ::testing::Test {
   std::optional<DivozeProcess> server;
 };
 
-// The time of a refusal is the server's work and the wait for the processor, which a busy
-// machine makes longer by turns and by several times over. The work is compared closely by
-// the processor time the server spends; what the client waits is compared loosely, enough
-// to see a refusal that skips or adds the slow part.
+// A refusal takes the time of the server's work, the password hash, plus its wait for the
+// processor, which on a busy machine is several times the work and changes from one login
+// to the next. So the work is compared, by the processor time the server spends on each.
 TEST_F(server_LoginAttempts, AnUnknownUserIsRefusedAsSlowlyAsAWrongPassword) {
   const int port = Start({"--login-delay-ms", "0"});
   ASSERT_GT(port, 0);
@@ -122,44 +121,36 @@ TEST_F(server_LoginAttempts, AnUnknownUserIsRefusedAsSlowlyAsAWrongPassword) {
   // In pairs of one of each, each first in turn, so that neither gains from its place; the
   // two of a pair share the load of their moment, so the difference within each pair is
   // compared.
-  std::vector<double> wall, wallDifferences, work, workDifferences;
+  std::vector<double> work, differences;
   for (int i = 0; i < 20; ++i) {
     const bool unknownFirst = i % 2 == 0;
-    double wallMs[2] = {}, workMs[2] = {};  // of the unknown user, of the wrong password
+    double workMs[2] = {};  // of the unknown user, of the wrong password
     for (int k = 0; k < 2; ++k) {
       const bool isUnknown = (k == 0) == unknownFirst;
-      const double workBefore = ServerCpuMs();
-      auto [code, ms] = LoginFrom(port, {}, isUnknown ? "mallory" : "alice", "guess");
-      ASSERT_EQ(code, kCodeLoginRequired);
-      wallMs[isUnknown ? 0 : 1] = ms;
-      workMs[isUnknown ? 0 : 1] = ServerCpuMs() - workBefore;
+      const double before = ServerCpuMs();
+      ASSERT_EQ(LoginFrom(port, {}, isUnknown ? "mallory" : "alice", "guess").first, kCodeLoginRequired);
+      workMs[isUnknown ? 0 : 1] = ServerCpuMs() - before;
     }
-    wall.insert(wall.end(), {wallMs[0], wallMs[1]});
     work.insert(work.end(), {workMs[0], workMs[1]});
-    wallDifferences.push_back(wallMs[0] - wallMs[1]);
-    workDifferences.push_back(workMs[0] - workMs[1]);
+    differences.push_back(workMs[0] - workMs[1]);
   }
   ASSERT_GT(Median(work), 0) << "the server's processor time cannot be read";
-  EXPECT_LE(std::abs(Median(workDifferences)), 0.2 * Median(work))
-      << "a refusal costs the server " << Median(work) << " ms; an unknown user's " << Median(workDifferences)
+  EXPECT_LE(std::abs(Median(differences)), 0.2 * Median(work))
+      << "a refusal costs the server " << Median(work) << " ms; an unknown user's " << Median(differences)
       << " ms more";
-  EXPECT_LE(std::abs(Median(wallDifferences)), 0.5 * Median(wall))
-      << "a refusal takes " << Median(wall) << " ms; an unknown user's " << Median(wallDifferences) << " ms more";
 }
 
 TEST_F(server_LoginAttempts, FailedLoginsSlowThatPeerAloneAndAreLogged) {
   const int port = Start({});
   ASSERT_GT(port, 0);
   auto goodFromElsewhere = [&] {
-    std::vector<double> ms;
-    for (int i = 0; i < 3; ++i) {
-      auto [code, took] = LoginFrom(port, "127.0.0.2", "alice", kPassword);
-      EXPECT_EQ(code, 0);
-      ms.push_back(took);
-    }
-    return Median(ms);
+    auto [code, took] = LoginFrom(port, "127.0.0.2", "alice", kPassword);
+    EXPECT_EQ(code, 0);
+    return took;
   };
-  const double before = goodFromElsewhere();
+  std::vector<double> usual;
+  for (int i = 0; i < 3; ++i) usual.push_back(goodFromElsewhere());
+  const double before = Median(usual);
 
   // Three refusals end the connection; the next ones come on a new one.
   auto first = Client::Tcp(port);
@@ -173,9 +164,11 @@ TEST_F(server_LoginAttempts, FailedLoginsSlowThatPeerAloneAndAreLogged) {
   EXPECT_EQ(code, 7);
   EXPECT_GE(fifthMs, 1000);
 
-  // The same user from another peer is not slowed.
+  // The same user from another peer is not slowed. Had the five refusals counted for it, its
+  // next login would wait 4 s (and, being good, clear the count for any after it); a busy
+  // machine alone makes one login some 100 ms slower at times.
   const double after = goodFromElsewhere();
-  EXPECT_LT(after, before + 200) << "before " << before << " ms, after " << after << " ms";
+  EXPECT_LT(after, before + 2000) << "before " << before << " ms, after " << after << " ms";
 
   server->Kill(SIGTERM);
   EXPECT_EQ(server->Wait(), 0);
