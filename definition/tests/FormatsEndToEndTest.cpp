@@ -31,7 +31,13 @@
 #include "RealServerFixture.h"
 #include "frmDataDFmt.h"
 #include "frmDfn.h"
+#include "frmSQL.h"
+#include "frmIQSel.h"
 #include "frmSparse.h"
+#include "Grid.h"
+#include "OdbcSandbox.h"
+#include "SqlConnections.h"
+#include <sqlite3.h>
 
 using namespace connecttest;
 
@@ -156,6 +162,52 @@ class FormatsEndToEnd : public WindowsEndToEnd {
     items_->SetListIndex(0);
   }
 };
+
+// On the personal server, with the relational source Sales (a SQLite file through the
+// SQLite ODBC driver and a private odbc.ini, which the server inherits) connected and current.
+class ReachThroughEndToEnd : public WindowsEndToEnd {
+ protected:
+  void SetUp() override {
+    if (!daotest::SqliteDriverInstalled()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+    daotest::SandboxDir();
+    WindowsEndToEnd::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(Connect(kPersonalServer, endtoend::BinDir(), false)) << MessageTexts().join('|').toStdString();
+    items_->SetListIndex(0);
+    ASSERT_GE(ConnectDataSource([] { return QStringLiteral("Sales"); }), 0) << MessageTexts().join('|').toStdString();
+  }
+  void TearDown() override {
+    ResetSqlConnections();
+    WindowsEndToEnd::TearDown();
+  }
+  // A statement run on the source's own file, beside the administrator and the server.
+  static void OnSalesFile(const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(daotest::SandboxPath("sales.db").toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+};
+
+// The mapping dialog played once it shows: the table chosen, then column 3 of the rows given.
+void MapWhenShown(const QString& table, const std::vector<std::pair<int, QString>>& rows, bool ok = true) {
+  QTimer::singleShot(0, [=] {
+    auto* dialog = qobject_cast<frmSQL*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "the mapping dialog is not shown";
+    const int at = dialog->cboSQL->findText(table);
+    ASSERT_GE(at, 0) << table.toStdString();
+    dialog->cboSQL->setCurrentIndex(at);
+    emit dialog->cboSQL->activated(at);
+    controls::GridCells& cells = dialog->ssSQL->Cells();
+    for (const auto& [row, text] : rows) {
+      ASSERT_TRUE(cells.UserMoveTo(3, row));
+      ASSERT_TRUE(cells.UserBeginEdit(text));
+      cells.UserEndEdit(true);
+    }
+    HoldForScreenshot("mapping");
+    Click(dialog->cmdSQL[ok ? 0 : 1]);
+  });
+}
 
 // On a network server opened by name (server version 1), whose home holds the demo database.
 class NetworkEndToEnd : public WindowsEndToEnd {
@@ -320,6 +372,92 @@ TEST_F(NetworkEndToEnd, AVariableWithSparsityReadsItBack) {
     Click(w.Widget("cmdDfn", 0));
   });
   EXPECT_EQ(shown, "month, sparse <product, region>");
+}
+
+const QString kScript = QStringLiteral("limit region to 'North'\nshow 'a\\b'");
+
+TEST_F(ReachThroughEndToEnd, AFormulaOverATableIsInstalledAndItsMappingShownReadOnly) {
+  Define(1, [](frmDfn& w, dfn::DfnForm&) {
+    auto* name = qobject_cast<QLineEdit*>(w.Widget("txtDfn", 0));
+    name->setFocus();
+    QTest::keyClicks(name, "salesq");
+    auto* type = qobject_cast<QComboBox*>(w.Widget("cboDfn", 1));
+    type->setCurrentIndex(type->findText("Decimal"));
+    emit type->activated(type->currentIndex());
+    Pick(qobject_cast<QListWidget*>(w.Widget("lstDfn", 0)), "region");
+    Click(w.Widget("cmdDfn", 3));
+    Click(w.Widget("chkDfn", 7));
+    // Fields of sales: id, region, amount, qty, sold, note, pic.
+    MapWhenShown("sales", {{2, "region"}, {3, "data variable"}});
+    Click(w.Widget("cmdDfn", 17));
+    EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(w.Widget("txtDfn", 3))->toPlainText().contains("TV_SQLGEN('SALESQ'"));
+    QTimer::singleShot(0, [] {
+      auto* script = qobject_cast<frmIQSel*>(QApplication::activeModalWidget());
+      ASSERT_NE(script, nullptr);
+      script->txtIQ->setPlainText(kScript);
+      Click(script->cmdIQ[0]);
+    });
+    Click(w.Widget("cmdDfn", 16));
+    Click(w.Widget("cmdDfn", 1));
+    Click(w.Widget("cmdDfn", 0));
+  });
+  EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join('|').toStdString();
+  const std::map<QString, QString> kept{{"SQL_ODBC", "Sales"}, {"SQL_TABLE", "sales"}, {"SQL_DIM", "region"},
+                                        {"SQL_DATA", "amount"}, {"SQL_IQSELECT", kScript}};
+  for (const auto& [key, value] : kept) EXPECT_EQ(Property(key, "salesq"), value) << key.toStdString();
+
+  // Opened again: the mapping only shown, the script changed and read back with its lines.
+  const QString changed = QStringLiteral("limit region to 'South'\nshow 'c\\d'\n-- it's done");
+  Edit(
+      "salesq",
+      [&](frmDfn& w, dfn::DfnForm& f) {
+        EXPECT_TRUE(f.chkDfn(7).value);
+        EXPECT_FALSE(w.Widget("cmdDfn", 5)->isEnabled()) << "another source would leave no mapping";
+        QTimer::singleShot(0, [] {
+          auto* dialog = qobject_cast<frmSQL*>(QApplication::activeModalWidget());
+          ASSERT_NE(dialog, nullptr);
+          EXPECT_EQ(dialog->windowTitle(), "Map Data (read-only)");
+          EXPECT_FALSE(dialog->cboSQL->isEnabled());
+          EXPECT_FALSE(dialog->ssSQL->isEnabled());
+          EXPECT_FALSE(dialog->cmdSQL[0]->isEnabled());
+          EXPECT_EQ(dialog->ssSQL->Cells().Text(3, 2), "region");
+          EXPECT_EQ(dialog->ssSQL->Cells().Text(3, 3), "data variable");
+          Click(dialog->cmdSQL[1]);
+        });
+        Click(w.Widget("cmdDfn", 17));
+        QTimer::singleShot(0, [&] {
+          auto* script = qobject_cast<frmIQSel*>(QApplication::activeModalWidget());
+          ASSERT_NE(script, nullptr);
+          EXPECT_EQ(script->txtIQ->toPlainText(), kScript);
+          script->txtIQ->setPlainText(changed);
+          Click(script->cmdIQ[0]);
+        });
+        Click(w.Widget("cmdDfn", 16));
+        Click(w.Widget("cmdDfn", 0));
+      },
+      QStringLiteral("FORMULA"));
+  EXPECT_EQ(Property("SQL_IQSELECT", "salesq"), changed);
+  EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join('|').toStdString();
+}
+
+TEST_F(ReachThroughEndToEnd, ATableThatCannotBeOpenedIsSaidSo) {
+  Define(1, [](frmDfn& w, dfn::DfnForm&) {
+    Click(w.Widget("chkDfn", 7));
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<frmSQL*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      OnSalesFile("DROP TABLE \"odd name\"");  // listed, and gone since
+      const int at = dialog->cboSQL->findText("odd name");
+      ASSERT_GE(at, 0);
+      dialog->cboSQL->setCurrentIndex(at);
+      emit dialog->cboSQL->activated(at);
+      EXPECT_EQ(dialog->cboSQL->currentIndex(), -1) << "no table is taken";
+      Click(dialog->cmdSQL[1]);
+    });
+    Click(w.Widget("cmdDfn", 17));
+    Click(w.Widget("cmdDfn", 0));
+  });
+  EXPECT_EQ(MessageTexts().value(0), "Invalid table or no privileges for table (odd name).");
 }
 
 }  // namespace
