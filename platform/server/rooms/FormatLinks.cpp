@@ -5,6 +5,7 @@
 #include "CommandError.h"
 #include "Database.h"
 #include "Lexer.h"
+#include "LibVb.h"
 #include "Store.h"
 
 namespace divoze {
@@ -12,18 +13,6 @@ namespace divoze {
 namespace {
 
 constexpr const char* kSelected = "VDLFMTSEL";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
 
 std::string Joined(const std::vector<std::string>& names) {
   std::string out;
@@ -77,7 +66,7 @@ void Select(Database& db, const store::ObjectInfo& object, const store::ObjectIn
 std::vector<std::string> SelectedFormatFormulas(Database& db, std::string_view object) {
   store::Store& s = db.store();
   std::vector<std::string> out;
-  for (const std::string& name : Lines(s.Property(object, kSelected).value_or(std::string()))) {
+  for (const std::string& name : SplitLines(s.Property(object, kSelected).value_or(std::string()))) {
     const std::optional<store::ObjectInfo> f = s.Object(name);
     if (f && f->definition.kind == "FORMULA" && !Holds(out, f->name)) out.push_back(f->name);
   }

@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "Interpreter.h"
 #include "LibUserDatabases.h"
+#include "LibVb.h"
 #include "ReachThrough.h"
 #include "Rooms.h"
 #include "Values.h"
@@ -15,17 +16,10 @@ namespace divoze {
 
 namespace {
 
+// The key columns, one a line; empty lines name none.
 std::vector<std::string> KeyLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(std::move(line));
-    start = end + 1;
-  }
+  std::vector<std::string> lines = SplitLines(text);
+  std::erase(lines, std::string());
   return lines;
 }
 

@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "Interpreter.h"
 #include "Lexer.h"
+#include "LibVb.h"
 #include "OdbcSource.h"
 #include "Scalar.h"
 #include "SessionSources.h"
@@ -17,20 +18,6 @@
 namespace divoze {
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(std::move(line));
-    start = end + 1;
-  }
-  return out;
-}
 
 std::string JoinedLines(const std::vector<std::string>& lines) {
   std::string out;
@@ -85,7 +72,7 @@ std::optional<ReachThroughMapping> ReachThroughOf(Database& db, std::string_view
   m.table = table;
   m.dataColumn = s.Property(formula, "SQL_DATA").value_or(std::string());
   const std::string keys = s.Property(formula, "SQL_DIM").value_or(std::string());
-  if (!keys.empty()) m.keyColumns = Lines(keys);
+  m.keyColumns = SplitLines(keys);
   return m;
 }
 

@@ -42,18 +42,7 @@ class server_FormatsRooms : public ServerFixture {
   std::map<std::string, std::string> Properties(const std::string& name) {
     const wire::Reply r = D("Call vdl.GetProperty(" + Quote(name) + ", 'ALL','STANDARD','EDIT')");
     EXPECT_EQ(r.log, "") << name;
-    std::map<std::string, std::string> out;
-    if (r.blocks.empty()) return out;
-    const std::vector<std::string>& rows = r.blocks[0].edges.at(0).values;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-      std::vector<std::string> f;
-      std::size_t start = 0;
-      for (std::size_t end; f.size() < 4 && (end = rows[i].find(">>>", start)) != std::string::npos; start = end + 3)
-        f.push_back(rows[i].substr(start, end - start));
-      const std::size_t end = rows[i].rfind(">>>");  // a value may end in > itself
-      if (f.size() == 4 && end != std::string::npos && end >= start) out[f[2]] = rows[i].substr(start, end - start);
-    }
-    return out;
+    return PropertyValues(r);
   }
 
   // The three lists of the data-driven format tab.

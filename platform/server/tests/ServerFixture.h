@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -54,6 +55,22 @@ class ServerFixture : public ::testing::Test {
     return r.blocks.empty() || r.blocks[0].rows.empty() ? wire::Value{} : r.blocks[0].rows[0].cells.at(0);
   }
   wire::Reply RunIn(Session& s, const std::string& text) { return Execute(library, *state, s, text); }
+  // Key and value of every property row of a vdl.GetProperty reply, the heading row left out
+  // (a value may end in ">" itself: it runs up to the row's last ">>>").
+  static std::map<std::string, std::string> PropertyValues(const wire::Reply& r) {
+    std::map<std::string, std::string> out;
+    if (r.blocks.empty()) return out;
+    const std::vector<std::string>& rows = r.blocks[0].edges.at(0).values;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      std::vector<std::string> f;
+      std::size_t start = 0;
+      for (std::size_t end; f.size() < 4 && (end = rows[i].find(">>>", start)) != std::string::npos; start = end + 3)
+        f.push_back(rows[i].substr(start, end - start));
+      const std::size_t end = rows[i].rfind(">>>");
+      if (f.size() == 4 && end != std::string::npos && end >= start) out[f[2]] = rows[i].substr(start, end - start);
+    }
+    return out;
+  }
 
   std::filesystem::path root;
   Library library = BuildLibrary();
