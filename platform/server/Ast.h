@@ -35,6 +35,7 @@ struct Statement {
     Show,     // show EXPR                    expr
     Assign,   // NAME = EXPR, NAME(args) = EXPR   target, expr
     Command,  // WORD words...                command, words
+    Substitute,  // &EXPR: the value's text runs as a statement   expr
   };
   Kind kind = Kind::Command;
   Expr expr;

@@ -98,6 +98,12 @@ void Exec::RunStatement(const Statement& st) {
       p->assign(*this, args, v);
       return;
     }
+    case Statement::Kind::Substitute: {
+      const wire::Value v = Evaluate(st.expr);
+      if (v.na || !IsText(v)) CannotRun("& needs a text to run as a statement");
+      RunSubstituted(v.text);
+      return;
+    }
     case Statement::Kind::Command: {
       const StatementFn* f = library_.FindStatement(st.command);
       if (f) {
@@ -108,6 +114,20 @@ void Exec::RunStatement(const Statement& st) {
       CannotRun("unknown statement " + st.command);
     }
   }
+}
+
+void Exec::RunSubstituted(std::string_view text) {
+  std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return;  // nothing to run
+  std::size_t end = text.find_first_of(" \t\r\n", start);
+  if (end == std::string_view::npos) end = text.size();
+  if (const TextStatementFn* f = library_.FindTextStatement(text.substr(start, end - start))) {
+    std::string_view rest = text.substr(end);
+    const std::size_t from = rest.find_first_not_of(" \t");
+    (*f)(*this, from == std::string_view::npos ? std::string_view() : rest.substr(from));
+    return;
+  }
+  RunText(text);
 }
 
 wire::Value Exec::Evaluate(const Expr& e) {

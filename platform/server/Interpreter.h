@@ -49,6 +49,10 @@ class Exec {
   // one request the request ends.
   void RunProgram(const std::string& name, std::string_view text);
   wire::Value Evaluate(const Expr& e);
+  // The text of a substitution (&EXPR) run as one statement: a text statement of the
+  // library (Library::AddTextStatement) named by its first word takes the rest as it
+  // stands, line breaks included; any other text runs as a command text.
+  void RunSubstituted(std::string_view text);
 
  private:
   void RunStatement(const Statement& st);

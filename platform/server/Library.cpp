@@ -16,6 +16,11 @@ void Library::AddStatement(const std::string& word, StatementFn run) {
   if (!added) throw std::logic_error("statement registered twice: " + word);
 }
 
+void Library::AddTextStatement(const std::string& word, TextStatementFn run) {
+  auto [it, added] = textStatements_.emplace(UpperCase(word), std::move(run));
+  if (!added) throw std::logic_error("text statement registered twice: " + word);
+}
+
 void Library::AddObjectStatements(ObjectStatementFn run) { objectStatements_.push_back(std::move(run)); }
 
 bool Library::RunObjectStatement(Exec& x, const Statement& st) const {
@@ -32,6 +37,11 @@ const Program* Library::FindProgram(std::string_view name) const {
 const StatementFn* Library::FindStatement(std::string_view word) const {
   auto it = statements_.find(UpperCase(word));
   return it == statements_.end() ? nullptr : &it->second;
+}
+
+const TextStatementFn* Library::FindTextStatement(std::string_view word) const {
+  auto it = textStatements_.find(UpperCase(word));
+  return it == textStatements_.end() ? nullptr : &it->second;
 }
 
 }  // namespace divoze

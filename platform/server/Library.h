@@ -23,6 +23,9 @@ using ProgramFn = std::function<wire::Value(Exec&, Args&)>;
 using AssignFn = std::function<void(Exec&, Args&, const wire::Value&)>;
 // Runs a plain statement: its first word chose it; the words after it are handed over.
 using StatementFn = std::function<void(Exec&, const std::vector<Word>&)>;
+// Runs a statement whose words are the rest of a substituted text (&EXPR), as it stands:
+// its line breaks are part of it, not statement separators.
+using TextStatementFn = std::function<void(Exec&, std::string_view rest)>;
 // Runs a statement that names no built-in program or plain statement (`call NAME` of a
 // program stored in a database, a bare NAME): true when it ran, false when it knows the
 // name no more than the library does.
@@ -38,18 +41,22 @@ class Library {
  public:
   void AddProgram(const std::string& name, ProgramFn run, AssignFn assign = {});
   void AddStatement(const std::string& word, StatementFn run);
+  // A statement that only a substitution runs (&inschars('eq ' vb.Text)).
+  void AddTextStatement(const std::string& word, TextStatementFn run);
   // A runner of the statements that name objects of the databases; runners are asked in
   // the order they were added, and the first that knows the statement runs it.
   void AddObjectStatements(ObjectStatementFn run);
 
   const Program* FindProgram(std::string_view name) const;
   const StatementFn* FindStatement(std::string_view word) const;
+  const TextStatementFn* FindTextStatement(std::string_view word) const;
   // False when no runner knows the name.
   bool RunObjectStatement(Exec& x, const Statement& st) const;
 
  private:
   std::map<std::string, Program> programs_;        // by upper-case name
   std::map<std::string, StatementFn> statements_;  // by upper-case word
+  std::map<std::string, TextStatementFn> textStatements_;  // by upper-case word
   std::vector<ObjectStatementFn> objectStatements_;
 };
 

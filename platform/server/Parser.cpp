@@ -67,6 +67,11 @@ class Parser {
     Statement st;
     st.line = first.line;
     if (first.kind != TokenKind::Word) Fail("a statement cannot start with " + Describe(first), first.line);
+    if (first.kind == TokenKind::Word && first.text.front() == '&') {
+      st.kind = Statement::Kind::Substitute;
+      st.expr = ParseSubstitution();
+      return st;
+    }
     if (SameName(first.text, "call")) {
       Take();
       const Token& name = Peek();
@@ -99,6 +104,26 @@ class Parser {
       st.words.push_back(Word{w.text, w.kind == TokenKind::Literal});
     }
     return st;
+  }
+
+  // &NAME, &NAME(args) or & EXPR.
+  Expr ParseSubstitution() {
+    const Token& amp = Take();
+    const std::string name = amp.text.substr(1);
+    if (name.empty()) {
+      if (EndsStatement(Peek())) Fail("& needs an expression", amp.line);
+      return ParseExpr(0);
+    }
+    if (!IsName(name)) Fail("& needs an expression, not " + Describe(amp), amp.line);
+    Expr e;
+    e.line = amp.line;
+    e.text = name;
+    e.kind = Expr::Kind::Name;
+    if (Peek().kind == TokenKind::LParen) {
+      e.kind = Expr::Kind::Call;
+      ParseArgs(e, 1);
+    }
+    return e;
   }
 
   Expr ParseNameOrCall(int depth) {

@@ -7,28 +7,22 @@
 // object first. A refusal stores nothing; its message never speaks of "read/write status",
 // which the administrator reads as success, and a successful define writes no log.
 #include "Attachments.h"
-#include "AttachedStores.h"
-#include "Compiler.h"
 #include "Database.h"
 #include "DfnObjArgs.h"
 #include "DfnObjSupport.h"
+#include "FormulaCompile.h"
 #include "Interpreter.h"
 #include "Lexer.h"
 #include "LibUserDatabases.h"
 #include "LibVb.h"
 #include "Rooms.h"
 #include "Session.h"
+#include "Store.h"
 #include "Values.h"
 
 namespace divoze {
 
 namespace {
-
-std::vector<store::Store*> AttachedStoreList(Session& s) {
-  std::vector<store::Store*> stores;
-  for (const auto& db : s.databases().all()) stores.push_back(&db->store());
-  return stores;
-}
 
 void NeedFreeName(Session& s, const std::string& name) {
   for (const auto& db : s.databases().all())
@@ -40,13 +34,9 @@ std::string CompiledEquation(Session& s, const NewObject& o) {
   if (text.na || text.text.find_first_not_of(" \t\r\n") == std::string::npos)
     Refuse("formula " + o.name + " needs an equation in vb.Text");
   if (text.text.find(">>>") != std::string::npos) Refuse("an equation cannot hold >>>");
-  expr::Scope scope;
-  scope.dimensions = o.dimensions;
-  scope.result = expr::DataTypeNamed(o.definition.dataType);
-  scope.formula = o.name;
-  const expr::AttachedStores names(AttachedStoreList(s));
-  const expr::Compiled compiled = expr::Compile(text.text, scope, names);
-  if (compiled.error) Refuse("the equation of " + o.name + " does not compile: " + compiled.error->Text());
+  if (const std::optional<std::string> error =
+          FormulaEquationError(s, o.name, o.dimensions, o.definition.dataType, text.text))
+    Refuse("the equation of " + o.name + " does not compile: " + *error);
   return text.text;
 }
 

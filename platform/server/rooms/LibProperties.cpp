@@ -4,8 +4,9 @@
 //       attached databases by the search order (user databases first); its shape is chosen
 //       by the arguments (see kShapes): three arguments ('ALL', 'STANDARD'|'ADVANCED') are
 //       the inspector's (PropertyInspector.h); 'ALL','STANDARD','EDIT' and
-//       'ALL','STANDARD','NUMFORMAT' the definition window's (PropertyEdit.h), the latter
-//       also for TV_MSDEFNUMFMT, the server's default number format
+//       'ALL','STANDARD','NUMFORMAT', 'ALL',NA,'NUMFMT' and a list of keys (two arguments,
+//       the keys separated by line breaks) the definition window's (PropertyEdit.h), the
+//       number formats also for TV_MSDEFNUMFMT, the server's default number format
 //       (DefaultNumberFormat.h), which is no object of a database
 //   vdl.SetProperty(DB, NAME, 'KEY,value')
 //   vdl.SetProperty(DB, NAME, 'KEY,value>>>KEY,value>>>...')
@@ -16,12 +17,15 @@
 //       FORMATFORMULA link formatting formulas as FormatLinks.h says. When USERDATA is
 //       among the keys, the reply's one value is its resulting value, YES or NO. NAME
 //       TV_MSDEFNUMFMT sets the server's default number format and takes its keys only.
+//       HIERDEFAULT of a dimension makes one of its hierarchies the default (an empty value:
+//       none), in the store's hierarchies (HierarchySettings.h).
 #include <string>
 #include <vector>
 
 #include "DatabaseContent.h"
 #include "DefaultNumberFormat.h"
 #include "FormatLinks.h"
+#include "HierarchySettings.h"
 #include "Interpreter.h"
 #include "Lexer.h"
 #include "LibUserDatabases.h"
@@ -58,6 +62,28 @@ std::vector<std::string> NumFormatShape(Exec& x, const std::string& name, Args&)
   return NumFormatShapeRows(x, SameName(name, kDefaultNumberFormatObject) ? nullptr : &HolderOf(x, name), name);
 }
 
+std::vector<std::string> NumFmtShape(Exec& x, const std::string& name, Args&) {
+  return NumFormatShapeRows(x, SameName(name, kDefaultNumberFormatObject) ? nullptr : &HolderOf(x, name), name,
+                            "NUMFMT");
+}
+
+// The keys one a line (the window joins them with -\N, which arrives as line breaks).
+std::vector<std::string> KeyListShape(Exec& x, const std::string& name, Args& a) {
+  std::vector<std::string> keys;
+  std::string key;
+  for (const char c : a.Text(1) + "\n") {
+    if (c != '\n' && c != '\r') {
+      key += c;
+      continue;
+    }
+    const std::size_t from = key.find_first_not_of(' ');
+    if (from != std::string::npos) keys.push_back(key.substr(from, key.find_last_not_of(' ') - from + 1));
+    key.clear();
+  }
+  if (keys.empty()) Refuse("vdl.GetProperty needs a key");
+  return KeyListRows(x, HolderOf(x, name), name, keys);
+}
+
 using ShapeFn = std::vector<std::string> (*)(Exec&, const std::string& name, Args&);
 struct Shape {
   const char* name;  // the fourth argument; "(3)" for the three-argument form
@@ -69,6 +95,8 @@ constexpr Shape kShapes[] = {
     {"(3)", InspectorShape},
     {"EDIT", EditShape},
     {"NUMFORMAT", NumFormatShape},
+    {"NUMFMT", NumFmtShape},
+    {"(2)", KeyListShape},
 };
 
 std::string ShapeName(Args& a) {
@@ -156,7 +184,10 @@ wire::Value SetProperty(Exec& x, Args& a) {
   std::optional<std::string> visible;
   store::Store::Batch batch(db.store());
   for (const Entry& e : entries) {
-    SetObjectProperty(db, name, e.key->key, LinkFormatProperty(db, name, e.key->key, e.value));
+    if (SameName(e.key->key, "HIERDEFAULT") && SameName(db.ObjectType(name).value_or(""), "DIMENSION"))
+      SetDefaultHierarchy(db, name, e.value);
+    else
+      SetObjectProperty(db, name, e.key->key, LinkFormatProperty(db, name, e.key->key, e.value));
     if (SameName(e.key->key, "USERDATA")) visible = e.value;
   }
   batch.Keep();

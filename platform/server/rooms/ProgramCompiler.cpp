@@ -38,6 +38,7 @@ class ProgramCheck {
         for (const Expr& a : st.target.args) Expression(a);
         Expression(st.expr);
         return;
+      case Statement::Kind::Substitute: Expression(st.expr); return;
       case Statement::Kind::Command:
         if (x_.library().FindStatement(st.command)) return;
         if (StoredKind(st.command) == "MODEL")

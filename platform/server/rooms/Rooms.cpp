@@ -11,6 +11,7 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterFilesRoom, RegisterNamesRoom,
     RegisterPropertiesRoom, RegisterDictionaryRoom, RegisterSearchRoom, RegisterNewDatabaseRoom,
     RegisterDfnObjRoom, RegisterFormatsRoom, RegisterSqlOptionsRoom, RegisterReachThroughRoom,
+    RegisterCurrentObjectRoom, RegisterTextRoom, RegisterInstallRoom, RegisterNumberFormatsRoom, RegisterHierMntRoom,
     RegisterSetupRoom, RegisterLanguagesRoom, RegisterSelectionsRoom, RegisterRelationsRoom,
     RegisterShutdownProgramRoom,
     RegisterInterchangeRoom, RegisterConvertRoom,

@@ -21,6 +21,11 @@ void RegisterDictionaryRoom(Library& lib);   // vdl.DictCheck, vdl.DictChange
 void RegisterSearchRoom(Library& lib);       // sch.Build
 void RegisterNewDatabaseRoom(Library& lib);  // dtb(pathname), extlines, VDL.DBGETNAME, vdl.dosqlbld
 void RegisterDfnObjRoom(Library& lib);       // VDL.DfnObj
+void RegisterCurrentObjectRoom(Library& lib);  // cns, ld, eq, cmp, chgdfn
+void RegisterTextRoom(Library& lib);           // inschars
+void RegisterInstallRoom(Library& lib);        // VDL.DmInst, vdl.dmUnInst
+void RegisterNumberFormatsRoom(Library& lib);  // TV_MsNumFmtCalc, TV_MSNFMTCALCALL, vdl.DelProperty, vdl.NumFmtWarn
+void RegisterHierMntRoom(Library& lib);        // vdl.HierMnt
 void RegisterSetupRoom(Library& lib);          // vdl.DBMntProp, vdl.DBInst, vdl.DBUnInst, VDL.VLDLANGDIM
 void RegisterLanguagesRoom(Library& lib);      // vdl.LangMnt
 void RegisterSelectionsRoom(Library& lib);     // vdl.SelMnt, TV_SELVALUE, TV_SELLANGSCRIPT

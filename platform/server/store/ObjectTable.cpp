@@ -44,7 +44,10 @@ ObjectTable::ObjectTable(sqlite3* db)
       support_(db, "SELECT role, name FROM object_support WHERE object = ?1 ORDER BY role"),
       keys_(db, "SELECT name_key FROM objects"),
       heldKeys_(db, HeldKeysSql().c_str()),
-      countBound_(db, "SELECT max(id) FROM objects") {}
+      countBound_(db, "SELECT max(id) FROM objects"),
+      update_(db, "UPDATE objects SET data_type = ?2, width = ?3, storage_class = ?4, sparsity = ?5, ld = ?6,"
+                  " equation = ?7, installed = ?8 WHERE id = ?1"),
+      removeSupport_(db, "DELETE FROM object_support WHERE object = ?1 AND role = ?2") {}
 
 std::optional<ObjectInfo> ObjectTable::Read(Statement::Use& row) {
   if (!row.Step()) return std::nullopt;
@@ -109,6 +112,14 @@ void ObjectTable::Rename(ObjectId id, std::string_view name) {
   q.Bind(1, id).Bind(2, name).Bind(3, UpperCase(name)).Run();
 }
 
+void ObjectTable::Update(ObjectId id, const ObjectDefinition& d) {
+  auto q = update_.Start();
+  q.Bind(1, id).Bind(2, d.dataType);
+  if (d.width) q.Bind(3, *d.width);
+  else q.BindNull(3);
+  q.Bind(4, d.storageClass).Bind(5, d.sparsity).Bind(6, d.ld).Bind(7, d.equation).Bind(8, d.installed ? 1 : 0).Run();
+}
+
 void ObjectTable::Delete(ObjectId id) {
   for (Statement* s : {&deleteDims_, &deleteSupport_, &delete_}) {
     auto q = s->Start();
@@ -164,6 +175,11 @@ std::vector<ObjectId> ObjectTable::UsersOf(ObjectId dimension) {
 void ObjectTable::SetSupport(ObjectId id, std::string_view role, std::string_view name) {
   auto q = setSupport_.Start();
   q.Bind(1, id).Bind(2, UpperCase(role)).Bind(3, name).Run();
+}
+
+void ObjectTable::RemoveSupport(ObjectId id, std::string_view role) {
+  auto q = removeSupport_.Start();
+  q.Bind(1, id).Bind(2, UpperCase(role)).Run();
 }
 
 std::vector<std::pair<std::string, std::string>> ObjectTable::Support(ObjectId id) {

@@ -24,6 +24,8 @@ class ObjectTable {
 
   ObjectId Insert(std::string_view name, const ObjectDefinition& definition);
   void Rename(ObjectId id, std::string_view name);
+  // The definition's settings (not its kind or dimensions).
+  void Update(ObjectId id, const ObjectDefinition& definition);
   void Delete(ObjectId id);
 
   // Names of the objects of a kind (every kind when empty), in upper-case ordinal order;
@@ -39,6 +41,7 @@ class ObjectTable {
   std::vector<ObjectId> UsersOf(ObjectId dimension);
 
   void SetSupport(ObjectId id, std::string_view role, std::string_view name);
+  void RemoveSupport(ObjectId id, std::string_view role);
   std::vector<std::pair<std::string, std::string>> Support(ObjectId id);
 
  private:
@@ -48,6 +51,7 @@ class ObjectTable {
   Statement byKey_, byId_, kindByKey_, insert_, insertDim_, rename_, delete_, deleteDims_, deleteSupport_;
   Statement dims_, names_, allNames_, visibleNames_, allVisibleNames_, usersOf_, setSupport_, support_;
   Statement keys_, heldKeys_, countBound_;
+  Statement update_, removeSupport_;
 };
 
 }  // namespace divoze::store

@@ -177,6 +177,20 @@ void Store::DeleteObject(std::string_view name) {
   w.Done();
 }
 
+void Store::Redefine(std::string_view name, const ObjectDefinition& definition) {
+  const ObjectInfo o = Need(name);
+  Write w(*this);
+  objects_.Update(o.id, definition);
+  w.Done();
+}
+
+void Store::RemoveSupport(std::string_view object, std::string_view role) {
+  const ObjectInfo o = Need(object);
+  Write w(*this);
+  objects_.RemoveSupport(o.id, role);
+  w.Done();
+}
+
 void Store::SetSupport(std::string_view object, std::string_view role, std::string_view name) {
   const ObjectInfo o = Need(object);
   Write w(*this);
@@ -199,6 +213,13 @@ void Store::SetProperty(std::string_view object, std::string_view key, std::stri
   if (key.empty()) Refuse("a property needs a name");
   Write w(*this);
   properties_.Set(o.id, key, value);
+  w.Done();
+}
+
+void Store::RemoveProperty(std::string_view object, std::string_view key) {
+  const ObjectInfo o = Need(object);
+  Write w(*this);
+  properties_.Remove(o.id, key);
   w.Done();
 }
 

@@ -83,12 +83,17 @@ class Store {
   // lines, cells; for a dimension its values and hierarchies. A dimension that other
   // objects have is refused.
   void DeleteObject(std::string_view name);
+  // Gives the object the settings of the definition: data type, width, storage class,
+  // sparsity, LD, equation and installed mark (its kind and dimensions stay).
+  void Redefine(std::string_view name, const ObjectDefinition& definition);
   void SetSupport(std::string_view object, std::string_view role, std::string_view name);
+  void RemoveSupport(std::string_view object, std::string_view role);
   std::vector<std::pair<std::string, std::string>> Support(ObjectId object);
 
   // --- properties
   std::optional<std::string> Property(std::string_view object, std::string_view key);
   void SetProperty(std::string_view object, std::string_view key, std::string_view value);
+  void RemoveProperty(std::string_view object, std::string_view key);
   std::vector<std::pair<std::string, std::string>> Properties(ObjectId object);
   // The objects of a kind whose property key holds value (case aside), by name.
   std::vector<std::string> ObjectsHolding(std::string_view kind, std::string_view key, std::string_view value);

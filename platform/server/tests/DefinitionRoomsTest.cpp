@@ -1,57 +1,14 @@
 // What the definition window sends: VDL.DfnObj for each kind, read back through
 // vdl.GetProperty's EDIT shape, its refusals, the supporting objects of an install, and
 // vdl.SetProperty's lists with the server's default number format.
-#include <map>
-
+#include "DefinitionFixture.h"
 #include "Lexer.h"
-#include "ServerFixture.h"
 #include "Store.h"
 
 namespace divoze {
 namespace {
 
-class server_DefinitionRooms : public ServerFixture {
- protected:
-  void SetUp() override {
-    ServerFixture::SetUp();
-    ASSERT_EQ(Run("dtb create 'SALES.DB'\ndtb attach 'SALES.DB' rw").log, "");
-    for (const char* dim : {"time", "product", "region", "area"})
-      ASSERT_EQ(D(DfnObj(dim, "DIMENSION", "TEXT")).log, "") << dim;
-  }
-
-  wire::Reply D(const std::string& command) { return Run(Director(command)); }
-
-  // The definition command as the window composes it; `rest` holds arguments 8 to 13.
-  static std::string DfnObj(const std::string& name, const std::string& kind, const std::string& type,
-                            const std::string& ld = "", const std::string& flags = "-1,0",
-                            const std::string& rest = "'','',' ',0,' ',") {
-    return "Call VDL.DfnObj('SALES'," + Quote(name) + ",'" + kind + "'," + Quote(type) + "," + Quote(ld) + "," +
-           flags + "," + rest + ")";
-  }
-
-  // Key and value of every property row of a GetProperty reply (the heading row left out).
-  std::map<std::string, std::string> Properties(const std::string& name, const std::string& shape = "EDIT") {
-    const wire::Reply r = D("Call vdl.GetProperty(" + Quote(name) + ", 'ALL','STANDARD','" + shape + "')");
-    EXPECT_EQ(r.log, "") << name;
-    std::map<std::string, std::string> out;
-    if (r.blocks.empty()) return out;
-    const std::vector<std::string>& rows = r.blocks[0].edges.at(0).values;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-      std::vector<std::string> f;
-      std::size_t start = 0;
-      for (std::size_t end; (end = rows[i].find(">>>", start)) != std::string::npos; start = end + 3)
-        f.push_back(rows[i].substr(start, end - start));
-      EXPECT_EQ(f.size(), 5u) << rows[i];
-      EXPECT_EQ(start, rows[i].size()) << "the value is followed by >>>: " << rows[i];
-      if (f.size() == 5) out[f[2]] = f[4];
-    }
-    return out;
-  }
-
-  static std::vector<std::string> Rows(const wire::Reply& r) {
-    return r.blocks.empty() ? std::vector<std::string>{} : r.blocks[0].edges.at(0).values;
-  }
-};
+using server_DefinitionRooms = DefinitionFixture;
 
 TEST_F(server_DefinitionRooms, EachKindDefinedAndReadBackAsTheWindowShowsIt) {
   ASSERT_EQ(D("vb.Text='units * 2'").log, "");

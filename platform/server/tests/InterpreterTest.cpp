@@ -131,6 +131,18 @@ TEST_F(server_Interpreter, DirectorPrintsNothingAndReportsEveryInnerErrorInItsLo
 
 // A NUL outside a literal is a syntax error that says where it is, so that no message
 // holds it (the client would read the message only up to it); inside a literal it is text.
+TEST_F(server_Interpreter, ASubstitutionRunsItsTextAsAStatement) {
+  EXPECT_EQ(Run("&inschars('show ' '12')").log, "12\n");
+  EXPECT_EQ(Run("vb.Text = 'show 3;show 4'\n& vb.Text").log, "3\n4\n") << "a text of statements runs them all";
+  EXPECT_EQ(Run("fetch inschars('ac' 'b' 1)").blocks.at(0).rows.at(0).cells.at(0), wire::Value::String("abc"));
+  EXPECT_EQ(Run("fetch inschars('ab', 'c', 9)").blocks.at(0).rows.at(0).cells.at(0), wire::Value::String("abc"));
+  for (const char* bad : {"&", "& 12", "&inschars('a' 'b' -1)", "&'x"}) {
+    const wire::Reply r = Run(bad);
+    EXPECT_EQ(r.outcome, 1) << bad;
+    EXPECT_NE(r.log, "") << bad;
+  }
+}
+
 TEST_F(server_Interpreter, ANulInTheCommandTextIsNamedByItsPlace) {
   using namespace std::string_literals;
   const struct {

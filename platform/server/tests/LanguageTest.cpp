@@ -44,6 +44,7 @@ std::string Show(const Script& s) {
       case Statement::Kind::Fetch: out += "fetch " + Show(st.expr); break;
       case Statement::Kind::Show: out += "show " + Show(st.expr); break;
       case Statement::Kind::Assign: out += Show(st.target) + " = " + Show(st.expr); break;
+      case Statement::Kind::Substitute: out += "& " + Show(st.expr); break;
       case Statement::Kind::Command:
         out += "cmd " + st.command + " [";
         for (std::size_t i = 0; i < st.words.size(); ++i)
@@ -103,6 +104,8 @@ TEST(server_Language, QuotedLiterals) {
 
 TEST(server_Language, NamesArgumentsAndCase) {
   const Case cases[] = {
+      {"cns units;&inschars('eq ' VB.TEXT)", "cmd cns [units] ; & inschars('eq ', VB.TEXT)"},
+      {"& vb.Text", "& vb.Text"},
       {"CALL Vdl.director ('LOCAL', '')", "call Vdl.director('LOCAL', '')"},
       {"call vdl.GetDrives", "call vdl.GetDrives"},
       {"Call X()", "call X()"},
