@@ -1,5 +1,6 @@
 #include "DefinitionWindows.h"
 
+#include "DfnEdits.h"
 #include "DfnHooks.h"
 #include "DfnWindow.h"
 #include "DictionaryWindows.h"
@@ -8,6 +9,7 @@
 #include "frmDfn.h"
 
 void InstallDefinitionWindows() {
+  dfn::InstallImmediateEdits();
   dfn::Hooks().MakeView = [](dfn::DfnForm& form) -> std::unique_ptr<dfn::IDfnView> {
     return std::make_unique<frmDfn>(form, MainWindow());
   };

@@ -1,5 +1,6 @@
 #pragma once
-// Wires the definition window at start-up: the window the rules show (frmDfn), the
-// dictionary's entries that open it (DictionaryWindows: OpenNewDefinition, OpenDefinition),
-// and the dialogs of its formats and reach-through (FormatWindows.h).
+// Wires the definition window at start-up: the window the rules show (frmDfn), its immediate
+// edits and Format tab (DfnEdits.h), the dictionary's entries that open it
+// (DictionaryWindows: OpenNewDefinition, OpenDefinition), and the dialogs of its formats and
+// reach-through (FormatWindows.h).
 void InstallDefinitionWindows();

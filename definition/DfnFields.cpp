@@ -55,10 +55,11 @@ void DatabaseChosen(DfnForm& f) {
   EnableDefineButton(f);
 }
 
+// Each separator chosen from its list marks its key, as typing into the box does.
 const char* FormatKeyOfCombo(int index) {
-  static const char* const keys[] = {nullptr, nullptr, "DECIMALDIGITS", "FORMATPOSNUM", "FORMATNEGNUM",
-                                     "CURRSYMBOL", "FORMATPOSCURR", "FORMATNEGCURR", "SEPTHOUSAND"};
-  return index >= 2 && index <= 8 ? keys[index] : nullptr;
+  static const char* const keys[] = {nullptr,      nullptr,         "DECIMALDIGITS", "FORMATPOSNUM", "FORMATNEGNUM",
+                                     "CURRSYMBOL", "FORMATPOSCURR", "FORMATNEGCURR", "SEPTHOUSAND",  "SEPDECIMAL"};
+  return index >= 2 && index <= 9 ? keys[index] : nullptr;
 }
 
 }  // namespace

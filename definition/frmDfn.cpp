@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "DfnControls.h"
+#include "DfnEdits.h"
 #include "DfnFields.h"
 #include "DfnWindow.h"
 #include "FormPlacement.h"
@@ -150,7 +151,13 @@ void frmDfn::Connect(Control& c, QWidget* w) {
   dfn::DfnForm& f = m_form;
   switch (c.type) {
     case ControlType::IndexTab:
-      connect(m_tab, &controls::IndexTab::Click, this, [this, &f] { Act([&] { f.UserChoseTab(m_tab->Items().Tab()); }); });
+      // The tab bar takes no focus: a text typed and not yet sent goes before the switch.
+      connect(m_tab, &controls::IndexTab::Click, this, [this, &f] {
+        Act([&] {
+          dfn::SendPendingEdit(f, Focused());
+          f.UserChoseTab(m_tab->Items().Tab());
+        });
+      });
       break;
     case ControlType::TextBox: {
       auto& box = static_cast<dfn::TextBox&>(c);
@@ -315,9 +322,14 @@ void frmDfn::Unload() {
   done(QDialog::Rejected);
 }
 
+// The close box and Escape move no focus, so the text box being typed in raises no leave:
+// its text is sent before the Close step runs.
 void frmDfn::RequestClose() {
   if (m_unloading) return;
-  Act([&] { dfn::ButtonClicked(m_form, 0); });
+  Act([&] {
+    dfn::SendPendingEdit(m_form, Focused());
+    dfn::ButtonClicked(m_form, 0);
+  });
 }
 
 void frmDfn::reject() { RequestClose(); }
