@@ -1,5 +1,9 @@
 #include "DfnObjSupport.h"
 
+#include "CommandError.h"
+#include "Session.h"
+#include "Store.h"
+
 namespace divoze {
 
 std::vector<SupportObject> SupportObjectsOf(const NewObject& o) {
@@ -21,6 +25,11 @@ std::vector<SupportObject> SupportObjectsOf(const NewObject& o) {
     out.push_back({"ORDER", n + ".order", "VARIABLE", "DECIMAL", {n, hier}});
   }
   return out;
+}
+
+void NeedFreeName(Session& session, const std::string& name) {
+  for (const auto& db : session.databases().all())
+    if (db->store().KindOf(name)) Refuse(name + " already exists in database " + db->name());
 }
 
 }  // namespace divoze

@@ -16,6 +16,8 @@
 
 namespace divoze {
 
+class Session;
+
 struct SupportObject {
   std::string role;
   std::string name;
@@ -25,5 +27,9 @@ struct SupportObject {
 };
 
 std::vector<SupportObject> SupportObjectsOf(const NewObject& object);
+
+// Refuses a name that an attached database of the session holds ("NAME already exists in
+// database DB").
+void NeedFreeName(Session& session, const std::string& name);
 
 }  // namespace divoze

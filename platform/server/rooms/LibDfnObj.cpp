@@ -24,11 +24,6 @@ namespace divoze {
 
 namespace {
 
-void NeedFreeName(Session& s, const std::string& name) {
-  for (const auto& db : s.databases().all())
-    if (db->store().KindOf(name)) Refuse(name + " already exists in database " + db->name());
-}
-
 std::string CompiledEquation(Session& s, const NewObject& o) {
   const wire::Value& text = VbText(s);
   if (text.na || text.text.find_first_not_of(" \t\r\n") == std::string::npos)

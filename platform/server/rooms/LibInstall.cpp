@@ -49,9 +49,14 @@ void NeedInstallable(const store::ObjectInfo& o) {
     Refuse(o.name + " is a " + kind + ": only dimensions, formulas, relations and variables are installed");
 }
 
-void NeedFreeName(Session& s, const std::string& name) {
-  for (const auto& db : s.databases().all())
-    if (db->store().KindOf(name)) Refuse(name + " already exists in database " + db->name());
+// The supporting objects of an installed object as it is defined.
+std::vector<SupportObject> SupportOf(const store::ObjectInfo& o, bool hierarchical) {
+  NewObject installed;
+  installed.name = o.name;
+  installed.definition = o.definition;
+  installed.definition.installed = true;
+  installed.hierarchical = hierarchical;
+  return SupportObjectsOf(installed);
 }
 
 wire::Value DmInst(Exec& x, Args& a) {
@@ -66,15 +71,10 @@ wire::Value DmInst(Exec& x, Args& a) {
   store::ObjectInfo o = *s.Object(name);
   NeedInstallable(o);
 
-  NewObject wanted;
-  wanted.name = o.name;
-  wanted.definition = o.definition;
-  wanted.definition.installed = true;
-  wanted.hierarchical = hierarchical;
   std::set<std::string> held;
   for (const auto& [role, supporting] : s.Support(o.id)) held.insert(role);
   std::vector<SupportObject> missing;
-  for (SupportObject& so : SupportObjectsOf(wanted))
+  for (SupportObject& so : SupportOf(o, hierarchical))
     if (!held.count(so.role)) missing.push_back(std::move(so));
   for (const SupportObject& so : missing) NeedFreeName(x.session(), so.name);
 
@@ -127,13 +127,8 @@ wire::Value DmUnInst(Exec& x, Args& a) {
 
   // Made in an order in which a dimension comes before what has it: deleted the other way.
   std::vector<std::pair<std::string, std::string>> support = s.Support(o.id);
-  NewObject whole;
-  whole.name = o.name;
-  whole.definition = o.definition;
-  whole.definition.installed = true;
-  whole.hierarchical = true;
   std::vector<std::string> order;
-  for (const SupportObject& so : SupportObjectsOf(whole)) order.push_back(so.role);
+  for (const SupportObject& so : SupportOf(o, true)) order.push_back(so.role);
   std::stable_sort(support.begin(), support.end(), [&](const auto& l, const auto& r) {
     const auto at = [&](const std::string& role) { return std::find(order.begin(), order.end(), role) - order.begin(); };
     return at(l.first) > at(r.first);
