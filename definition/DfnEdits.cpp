@@ -308,8 +308,8 @@ void TextBoxLeft(DfnForm& f, int index) {
   if (key.isEmpty()) return;
   ApplyPropertyChange(f, key);
   // A check box or a list took the focus: it goes back to the box that was left.
-  if (view && now && !IsOneOf(now->name, {"txtDfn", "tabDfn"}) && now->type != ControlType::Button &&
-      now->type != ControlType::TextBox && now->type != ControlType::IndexTab)
+  if (view && now && now->type != ControlType::Button && now->type != ControlType::TextBox &&
+      now->type != ControlType::IndexTab)
     view->SetFocus(f.txtDfn(index));
 }
 

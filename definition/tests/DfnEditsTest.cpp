@@ -170,6 +170,23 @@ TEST_F(dfn_Edits, TheLeaveSendsOnlyTypedPropertyBoxesAndOneFlagServesThemAll) {
   EXPECT_TRUE(Sent().isEmpty()) << Sent().join('|').toStdString();
 }
 
+TEST_F(dfn_Edits, AfterTheLeaveACheckBoxOrListGivesTheFocusBack) {
+  answers = {{"Call vdl.GetProperty('units'", PropertyReply({{"DATABASE", "SALES"}, {"DATA", "DECIMAL"}})}};
+  user = [&](DfnForm& f, ScriptedView& view) {
+    for (Control* now : {static_cast<Control*>(&f.chkDfn(0)), static_cast<Control*>(&f.cboDfn(10)), &f.cmdDfn(0),
+                         static_cast<Control*>(&f.txtDfn(2))}) {
+      f.UserTyped(f.txtDfn(1), f.txtDfn(1).text + "x");
+      view.focused = now;
+      TextBoxLeft(f, 1);
+      const bool back = now->type == ControlType::CheckBox || now->type == ControlType::ComboBox;
+      EXPECT_EQ(view.focused, back ? &f.txtDfn(1) : now) << now->Key().toStdString();
+    }
+    EXPECT_EQ(SentMatching("cns units;ld").size(), 4);
+    f.UserClicked(f.cmdDfn(0));
+  };
+  OpenDefinition("units", "VARIABLE");
+}
+
 TEST_F(dfn_Edits, ARefusedPropertyShowsTheLogAndKeepsTheInput) {
   answers = {{"Call vdl.SetProperty('SALES','units','LONGNAME", ScriptedReply::Log("ERROR: SALES is read-only\n")},
              {"chgdfn", ScriptedReply::Log("ERROR: units is temporary\n")}};
