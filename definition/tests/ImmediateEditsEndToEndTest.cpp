@@ -212,9 +212,13 @@ TEST_F(ImmediateEdits, ADefinedVariableKeepsTheFormatMarkedBeforeDefine) {
     Click(w, "cmdDfn", 0);
   });
   EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
-  for (const auto& [name, digits] : {std::pair{"stock", "2"}, std::pair{"stock2", "5"}}) {
-    Edit(name, "VARIABLE", [&](frmDfn& w, dfn::DfnForm& f) {
-      EXPECT_EQ(f.cboDfn(2).text, digits) << name << ": sent only when installed";
+  const struct {
+    const char* name;
+    const char* digits;
+  } objects[] = {{"stock", "2"}, {"stock2", "5"}};
+  for (const auto& o : objects) {
+    Edit(o.name, "VARIABLE", [&](frmDfn& w, dfn::DfnForm& f) {
+      EXPECT_EQ(f.cboDfn(2).text, o.digits) << o.name << ": sent only when installed";
       Click(w, "cmdDfn", 0);
     });
   }
