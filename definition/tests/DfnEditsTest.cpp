@@ -21,8 +21,8 @@ class dfn_Edits : public DfnTest {
 
   // An EDIT window of the object as an opening leaves it once shown (its marks cleared).
   std::unique_ptr<DfnForm> Editing(const QString& kind, const QString& name, bool installed = true) {
+    g_bDfnLoading = true;  // as an opening fills the window
     auto f = Laid(kind, false);
-    g_bDfnLoading = true;
     f->SetText(f->txtDfn(0), name);
     f->AddItem(f->cboDfn(0), "SALES");
     f->SetListIndex(f->cboDfn(0), 0);
