@@ -8,6 +8,7 @@
 #include "Compiler.h"
 #include "FieldEquation.h"
 #include "Lexer.h"
+#include "SeriesValues.h"
 
 namespace divoze::loader {
 
@@ -145,33 +146,11 @@ class Planner {
     }
   }
 
-  std::vector<std::pair<store::ValueId, std::string>> SeriesValues(const FieldSpec& f, const store::ObjectInfo& dim) {
-    const std::vector<std::pair<store::ValueId, std::string>> entries = s_.ValueEntries(dim.id);
-    std::map<std::string, std::size_t> position;
-    for (std::size_t k = 0; k < entries.size(); ++k) position.emplace(UpperCase(entries[k].second), k);
-    auto find = [&](const Token& t) {
-      auto it = position.find(UpperCase(t.text));
-      if (it == position.end()) Fail(f, t.text + " is not a value of dimension " + dim.name);
-      return it->second;
-    };
-    const std::vector<Token>& words = f.series->values;
-    std::vector<std::pair<store::ValueId, std::string>> out;
-    for (std::size_t i = 0; words[i].kind != Token::Kind::End; ++i) {
-      if (words[i].Is(",")) continue;
-      const std::size_t from = find(words[i]);
-      if (words[i + 1].Is("to")) {
-        if (words[i + 2].kind == Token::Kind::End) Fail(f, "a value must follow 'to' in its series");
-        const std::size_t to = find(words[i + 2]);
-        for (std::size_t k = from;; k = from <= to ? k + 1 : k - 1) {
-          out.push_back(entries[k]);
-          if (k == to) break;
-        }
-        i += 2;
-      } else {
-        out.push_back(entries[from]);
-      }
-    }
-    return out;
+  SeriesEntries SeriesValues(const FieldSpec& f, const store::ObjectInfo& dim) {
+    std::string why;
+    std::optional<SeriesEntries> picked = PickSeriesValues(f.series->values, s_, dim, why);
+    if (!picked) Fail(f, why);
+    return std::move(*picked);
   }
 
   void Data(DataLoad& d) {

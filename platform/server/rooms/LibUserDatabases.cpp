@@ -25,11 +25,16 @@
 //   vdl.view                             the browser's view option: USER, ALL or SEARCH
 //   vdl.Obj('TYPE', NAME)                one block holding the object's type (String);
 //                                        refused for no object
+//   vdl.Obj('dims', NAME)                list reply: the object's dimensions in their order
+//                                        (no rows for none); refused for no object
 //   ifcopy                               an option, kept per session
 //   upd NAME                             commits one database (a read-only one: nothing)
 //   Obj(dtb 'NAME'), Obj(database 'NAME'), Obj(type 'NAME')
 //                                        String: the database holding the object, or its
 //                                        type; NA when no attached database holds it
+//   Obj(data 'NAME'), Obj(data, TEXT)    String: a variable's, formula's or dimension's data
+//                                        type, the dimension of a relation's or valueset's
+//                                        values; NA when no attached database holds it
 //   Obj(hasproperty 'KEY' 'NAME')        Boolean: the object has the property
 //   Obj(property 'KEY' 'NAME')           String: the property's value; NA when it has none
 //   Obj(stripped 'NAME')                 Boolean: the program's text has been stripped
@@ -288,11 +293,12 @@ wire::Value VdlObj(Exec& x, Args& a) {
   a.Expect(2, 2);
   const std::string what = a.Text(0);
   const std::string name = a.Text(1);
-  if (!SameName(what, "TYPE")) Refuse("vdl.Obj knows no request " + what);
+  if (!SameName(what, "TYPE") && !SameName(what, "DIMS")) Refuse("vdl.Obj knows no request " + what);
   Database* db = ObjectHolder(x, name);
   if (!db) Refuse(name + " is not an object of any attached database");
-  // The answer is the reply's current value.
-  x.AddBlock(wire::DataBlock::Scalar(Text(*db->ObjectType(name))));
+  // The type is the reply's current value; the dimensions one row each, in their order.
+  if (SameName(what, "DIMS")) x.AddBlock(wire::DataBlock::List("DIMENSION", db->store().Object(name)->dimensionNames));
+  else x.AddBlock(wire::DataBlock::Scalar(Text(*db->ObjectType(name))));
   return NA();
 }
 
@@ -313,6 +319,8 @@ wire::Value ObjFunction(Exec& x, Args& a) {
   Database* db = ObjectHolder(x, name);
   if (SameName(*what, "dtb") || SameName(*what, "database")) return db ? Text(db->name()) : NA();
   if (SameName(*what, "type")) return db ? Text(*db->ObjectType(name)) : NA();
+  // A variable's or dimension's data type; the dimension a relation's values come from.
+  if (SameName(*what, "data")) return db ? Text(db->store().Object(name)->definition.dataType) : NA();
   if (SameName(*what, "stripped")) {
     const std::optional<std::string> flag = db ? ObjectProperty(*db, name, "STRIPPED") : std::nullopt;
     return wire::Value::Bool(flag && AsBoolean(Text(*flag)).value_or(false));

@@ -16,6 +16,7 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterShutdownProgramRoom,
     RegisterInterchangeRoom, RegisterConvertRoom,
     RegisterValidObjRoom, RegisterDlRoom, RegisterDlRunRoom,  // loader programs run before other programs
+    RegisterDlChecksRoom,
     RegisterProgramsRoom,
 };
 }  // namespace

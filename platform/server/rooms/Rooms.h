@@ -40,6 +40,7 @@ void RegisterDlRunRoom(Library& lib);   // running loader programs: call NAME(..
 void RegisterFormatsRoom(Library& lib);       // vdl.SetFmtFrm
 void RegisterSqlOptionsRoom(Library& lib);    // TV_NULL, TV_SQLCAT
 void RegisterReachThroughRoom(Library& lib);  // vdl.SQLInst
+void RegisterDlChecksRoom(Library& lib);  // dl.testlimit, parse, info(parse, parseable)
 
 // The server's whole library: every room above.
 Library BuildLibrary();
