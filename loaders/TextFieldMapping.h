@@ -44,6 +44,7 @@ struct TextFieldMapping {
   QString strValueExpr;   // numbers: "Value <op> <operand>" or "<operand> <op> Value"; "" = unchanged
 
   bool Mapped() const { return !vObject.isEmpty(); }
+  bool operator==(const TextFieldMapping&) const = default;
   bool ContinuesSeries() const { return bSeriesMember == -1 && bSeriesStart == 0; }
 };
 

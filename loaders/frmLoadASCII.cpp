@@ -23,6 +23,8 @@
 #include "ResStrings.h"
 #include "UserInteraction.h"
 #include "WindowHelpers.h"
+#include "DataPropertyForm.h"
+#include "frmAppendOrMatch.h"
 #include "frmControls.h"
 #include "modBrowser.h"
 #include "modHelp.h"
@@ -69,6 +71,7 @@ frmLoadASCII::frmLoadASCII(int slot, QWidget* parent) : QWidget(parent) {
   m_design->onChanged = [this] { ShowControls(); };
   m_design->onFocusGenFldDelim = [this] { GenFldDelim->setFocus(); };
   m_design->onFocusRecord = [this] { cboRecord->setFocus(); };
+  m_drops = std::make_unique<TextLoaderDrops>(*m_design);
   ssFields->SetDragMimeType(RowDragMimeType(slot));
   LoadCaptions();
   Wire();
@@ -235,6 +238,39 @@ void frmLoadASCII::WireGrid() {
     accept = data->hasFormat(controls::Outline::DragMimeType()) || data->hasFormat(ssFields->DragMimeType());
     d.ssFields_DragOver(row);
   });
+  connect(ssFields, &controls::Grid::DragDrop, this,
+          [this](const QMimeData* data, int col, int row) { ssFields_DragDrop(data, col, row); });
+}
+
+void frmLoadASCII::ssFields_DragDrop(const QMimeData* data, int col, int row) {
+  const QString browser = controls::Outline::DragMimeType();
+  if (data && data->hasFormat(browser)) {
+    PlayDrop(m_drops->ssFields_DragDrop(DropSource::Browser, col, row, data->text(),
+                                        QString::fromUtf8(data->data(browser))));
+  } else {
+    const bool own = data && data->hasFormat(ssFields->DragMimeType());
+    PlayDrop(m_drops->ssFields_DragDrop(own ? DropSource::OwnRows : DropSource::Other, col, row));
+  }
+}
+
+void frmLoadASCII::PlayDrop(const DropOutcome& outcome) {
+  switch (outcome.kind) {
+    case DropOutcome::Kind::Beep: QApplication::beep(); break;
+    case DropOutcome::Kind::Message: UI().MessageBox(outcome.text, outcome.title, outcome.icon, MsgButtons::Ok); break;
+    case DropOutcome::Kind::DataDialog:
+      QMetaObject::invokeMethod(this, [this, outcome] {
+        const std::optional<DataPropertyValues> values = DataPropertyForm::Ask(this, outcome.data);
+        m_drops->FinishVariable(outcome, values ? &*values : nullptr);
+      }, Qt::QueuedConnection);
+      break;
+    case DropOutcome::Kind::DimensionDialog:
+      QMetaObject::invokeMethod(this, [this, outcome] {
+        const std::optional<AppendOrMatchValues> values = frmAppendOrMatch::Ask(this, outcome.dimension);
+        m_drops->FinishDimension(outcome, values ? &*values : nullptr);
+      }, Qt::QueuedConnection);
+      break;
+    default: break;
+  }
 }
 
 void frmLoadASCII::ShowControls() {

@@ -8,12 +8,14 @@
 #include <QWidget>
 #include <memory>
 
+#include "TextLoaderDrops.h"
 #include "frmLoadASCIIRules.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -69,9 +71,14 @@ class frmLoadASCII : public QWidget {
   // Draws every control from the design's controls.
   void ShowControls();
   void SampleSelection(int& start, int& length) const;
+  // A drop on the field grid, told apart by its MIME type; the outcome played: a beep, a
+  // message, or the property dialog (shown once the drop has ended).
+  void ssFields_DragDrop(const QMimeData* data, int col, int row);
+  void PlayDrop(const DropOutcome& outcome);
   void Unload();
 
   std::unique_ptr<TextLoaderDesign> m_design;
+  std::unique_ptr<TextLoaderDrops> m_drops;
   bool m_showing = false;
   bool m_unloaded = false;
 };

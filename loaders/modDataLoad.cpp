@@ -4,6 +4,8 @@
 #include "SessionTables.h"
 #include "modBrowser.h"
 
+QString g_strLoadTarget;
+
 LoaderServices& LoaderHooks() {
   static LoaderServices services;
   return services;

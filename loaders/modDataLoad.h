@@ -16,6 +16,9 @@ struct LoaderServices {
   std::function<void()> RestorePointer;
 };
 LoaderServices& LoaderHooks();
+
+// The object a drop is mapping, shown by the numeric data-property dialog.
+extern QString g_strLoadTarget;
 void ResetLoaderHooks();
 
 // Tools > Import > ASCII: registers a new loader slot ("NEWLOADER", the browser's database,
