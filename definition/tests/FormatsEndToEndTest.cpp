@@ -22,6 +22,7 @@
 
 #include "CommandChannel.h"
 #include "CommonDialog.h"
+#include "DefinitionEndToEnd.h"
 #include "DefinitionWindows.h"
 #include "DfnControls.h"
 #include "DfnHooks.h"
@@ -41,33 +42,12 @@
 
 using namespace connecttest;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-using Script = std::function<void(frmDfn&, dfn::DfnForm&)>;
+using dfnplay::ChooseTab;
+using dfnplay::PlayedWindow;
+using dfnplay::Script;
 using DialogScript = std::function<void(frmDataDFmt&)>;
-
-// frmDfn shown modally with the script run inside its event loop.
-class PlayedWindow : public dfn::IDfnView {
- public:
-  PlayedWindow(dfn::DfnForm& form, Script script) : window_(form), form_(form), script_(std::move(script)) {}
-  void ShowModal() override {
-    QTimer::singleShot(0, &window_, [this] {
-      if (script_) script_(window_, form_);
-      if (window_.isVisible()) window_.Unload();
-    });
-    window_.ShowModal();
-  }
-  void Unload() override { window_.Unload(); }
-  void SetFocus(dfn::Control& c) override { window_.SetFocus(c); }
-  dfn::Control* Focused() override { return window_.Focused(); }
-
- private:
-  frmDfn window_;
-  dfn::DfnForm& form_;
-  Script script_;
-};
 
 void Click(QWidget* b) {
   ASSERT_NE(b, nullptr);
@@ -87,12 +67,6 @@ void Choose(frmDfn& w, const QString& entry) {
   ASSERT_GE(at, 0) << entry.toStdString();
   box->setCurrentIndex(at);
   emit box->activated(at);
-}
-
-void ChooseTab(frmDfn& w, int tab) {
-  auto* t = qobject_cast<controls::IndexTab*>(w.Widget("tabDfn"));
-  t->Bar()->setCurrentIndex(tab);
-  ASSERT_EQ(t->Items().Tab(), tab);
 }
 
 // Keeps the windows on the screen for a while when TOLVAR_SCREENSHOT_SCENE names this scene,
