@@ -35,19 +35,12 @@ class DefinitionFixture : public ServerFixture {
   }
   static std::map<std::string, std::string> PropertiesOf(const wire::Reply& r, const std::string& name) {
     EXPECT_EQ(r.log, "") << name;
-    std::map<std::string, std::string> out;
-    if (r.blocks.empty()) return out;
-    const std::vector<std::string>& rows = r.blocks[0].edges.at(0).values;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-      std::vector<std::string> f;
-      std::size_t start = 0;
-      for (std::size_t end; (end = rows[i].find(">>>", start)) != std::string::npos; start = end + 3)
-        f.push_back(rows[i].substr(start, end - start));
-      EXPECT_EQ(f.size(), 5u) << rows[i];
-      EXPECT_EQ(start, rows[i].size()) << "the value is followed by >>>: " << rows[i];
-      if (f.size() == 5) out[f[2]] = f[4];
+    if (!r.blocks.empty()) {
+      const std::vector<std::string>& rows = r.blocks[0].edges.at(0).values;
+      for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_TRUE(rows[i].ends_with(">>>")) << "the value is followed by >>>: " << rows[i];
     }
-    return out;
+    return PropertyValues(r);
   }
 
   static std::vector<std::string> Rows(const wire::Reply& r) {
