@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTest>
+#include <QTimer>
 
 #include "Grid.h"
 
@@ -19,4 +21,28 @@ inline bool DropOnCell(controls::Grid& grid, const QMimeData& data, int col, int
     QApplication::sendEvent(grid.viewport(), &dropped);
   }
   return move.isAccepted();
+}
+
+// Runs `answer` on the modal dialog of type T once it shows (polled from owner's thread).
+template <class T, class Answer>
+void AnswerWhenShown(QObject* owner, Answer answer) {
+  auto* poll = new QTimer(owner);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+    if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      poll->deleteLater();
+      poll->stop();
+      answer(*d);
+    }
+  });
+  poll->start(5);
+}
+
+// A cell of a grid typed into as the user does: made active, Enter to edit, the text, Enter.
+inline void TypeInCell(controls::Grid& grid, int col, int row, const QString& text) {
+  grid.Cells().SetActiveCell(col, row);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Return);
+  if (!grid.Editor()) return;
+  QTest::keyClicks(grid.Editor(), text);
+  QTest::keyClick(grid.Editor(), Qt::Key_Return);
 }

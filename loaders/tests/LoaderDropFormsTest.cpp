@@ -43,18 +43,9 @@ class DesignerDrops : public LoaderFixture {
     window.reset();
     LoaderFixture::TearDown();
   }
-  // Runs `answer` on the modal dialog of type T once it shows.
   template <class T>
   void WhenShown(std::function<void(T&)> answer) {
-    auto* poll = new QTimer(window.get());
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-      if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-        poll->deleteLater();
-        poll->stop();
-        answer(*d);
-      }
-    });
-    poll->start(5);
+    AnswerWhenShown<T>(window.get(), answer);
   }
   // A press on the row's object cell and a move: the grid's own row drag.
   static void DragRow(frmLoadASCII& w, int row) {
