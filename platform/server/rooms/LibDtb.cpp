@@ -10,6 +10,7 @@
 #include "Attachments.h"
 #include "Interpreter.h"
 #include "Lexer.h"
+#include "LibUserDatabases.h"
 #include "Rooms.h"
 #include "ServerPaths.h"
 #include "ServerState.h"
@@ -69,6 +70,8 @@ void Detach(Exec& x, const std::vector<Word>& w) {
   if (i < w.size() && !w[i].quoted && SameName(w[i].text, "noq")) ++i;
   if (w.size() != i + 1) CannotRun(kUsage);
   x.session().databases().Detach(w[i].text);
+  // Attached again, it is a user database only as the browser makes it one anew.
+  ForgetUserDatabase(x.session(), w[i].text);
 }
 
 void Create(Exec& x, const std::vector<Word>& w) {

@@ -338,6 +338,8 @@ void RunUpd(Exec& x, const std::vector<Word>& words) {
 
 UserDatabases& UserDbs(Session& s) { return s.Local<UserDatabases>(); }
 
+void ForgetUserDatabase(Session& s, std::string_view name) { Forget(UserDbs(s), name); }
+
 bool IsSystemDatabase(std::string_view name) {
   return SameName(name, "TVADMIN") || SameName(name, kClientDatabases) || SameName(name, kSystemDatabases);
 }

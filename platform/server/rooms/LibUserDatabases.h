@@ -22,6 +22,8 @@ struct UserDatabases {
 };
 
 UserDatabases& UserDbs(Session& s);
+// Drops a database that has been detached from the session's user databases (any case).
+void ForgetUserDatabase(Session& s, std::string_view name);
 // The names of the system databases and of TVADMIN, which are never user databases.
 bool IsSystemDatabase(std::string_view name);
 // The database that holds the object, first in the search order, user databases before

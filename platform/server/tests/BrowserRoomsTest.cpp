@@ -106,6 +106,22 @@ TEST_F(server_BrowserRooms, NameClashesOldVersionsAndClosingByNameOrPath) {
   EXPECT_EQ(Text(again, 2), "OK") << "attaching upgraded it";
 }
 
+// A database detached by dtb leaves the user databases: listed again once when the list
+// attaches it anew, and not at all when it lies outside the home.
+TEST_F(server_BrowserRooms, ADetachedDatabaseLeavesTheUserDatabases) {
+  MakeDatabase(root / "home" / "SALES.DB");
+  const auto other = root / "data" / "BUDGET.DB";
+  std::filesystem::create_directories(other.parent_path());
+  MakeDatabase(other);
+  D("ifcopy=no;call vdl.dbop('db open', '" + other.string() + "','')");
+  ASSERT_EQ(D("CALL VDL.DBATTACH ('BUDGET')").log, "");
+  EXPECT_EQ(Rows(D("Call vdl.UserDBList")), (std::vector<std::string>{"BUDGET", "SALES"}));
+  ASSERT_EQ(Run("dtb detach sales\ndtb detach noq BUDGET").log, "");
+  EXPECT_EQ(Rows(D("Call vdl.UserDBList")), (std::vector<std::string>{"SALES"}));
+  ASSERT_EQ(Run("dtb detach SALES").log, "");
+  EXPECT_EQ(Rows(D("Call vdl.UserDBList")), (std::vector<std::string>{"SALES"}));
+}
+
 // The clash count compares names without regard to case, counts an object held by two
 // other databases once, and gives the same count whichever of two databases is the larger
 // (each is read on its smaller side), also past one look-up's worth of names.
