@@ -119,6 +119,8 @@ class Database {
   bool IsOpen() const;
   void Close();
 
+  // The tables and views, in the driver's order; the source's own tables carry
+  // dbSystemObject (those the driver lists as system tables, and SQLite's sqlite_ tables).
   std::vector<TableDef> TableDefs(Error& error) const;
   // A dynaset on the table of that name (as TableDefs lists it). The name is used only
   // as an identifier; a name that is no table gives kInvalidTable.

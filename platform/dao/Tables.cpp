@@ -63,6 +63,13 @@ QString IdentifierQuote(Connection& connection) {
   return odbc::FromWide(buffer, -1).trimmed();
 }
 
+QString DbmsName(Connection& connection) {
+  SQLWCHAR buffer[64] = {};
+  SQLSMALLINT length = 0;
+  if (!odbc::Succeeded(SQLGetInfoW(connection.dbc, SQL_DBMS_NAME, buffer, sizeof buffer, &length))) return {};
+  return odbc::FromWide(buffer, -1);
+}
+
 QString QuoteIdentifier(const QString& name, const QString& quote) {
   if (quote.isEmpty()) return name;
   QString inner = name;
@@ -112,10 +119,14 @@ std::vector<TableDef> Database::TableDefs(Error& error) const {
   std::vector<TableEntry> entries;
   std::vector<TableDef> out;
   if (!connection_ || !ListTables(*connection_, entries, error)) return out;
+  // SQLite lists its own tables (sqlite_sequence, ...) as tables: they are its system tables.
+  const bool sqlite = DbmsName(*connection_).contains("SQLite", Qt::CaseInsensitive);
   for (const auto& entry : entries) {
     TableDef def;
     def.name = entry.DisplayName();
-    if (entry.type.contains("SYSTEM", Qt::CaseInsensitive)) def.attributes |= dbSystemObject;
+    if (entry.type.contains("SYSTEM", Qt::CaseInsensitive) ||
+        (sqlite && entry.table.startsWith("sqlite_", Qt::CaseInsensitive)))
+      def.attributes |= dbSystemObject;
     out.push_back(def);
   }
   return out;

@@ -36,10 +36,6 @@ QString MakeSandbox() {
                    "create table \"odd name\"(v integer); insert into \"odd name\" values(42);");
   CreateSqliteFile(root + "/desk.db", "create table items(code varchar(8), price double);"
                                       "insert into items values('A1', 2.5);");
-  WriteFile(root + "/odbcinst.ini", QString("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%1\n\n"
-                                            "[SQLite Files]\nDriver=%1\nFileUsage=2\n\n"
-                                            "[MDBTools]\nDriver=%2\nFileUsage=1\n")
-                                        .arg(kSqliteDriver, kMdbDriver));
   QString ini;
   auto source = [&ini](const QString& name, const QString& body) { ini += "[" + name + "]\n" + body + "\n"; };
   source("Sales", "Driver=SQLite3\nDatabase=" + sales + "\nNoCreat=1\n");
@@ -49,15 +45,23 @@ QString MakeSandbox() {
   source("MdbSource", "Driver=MDBTools\nDBQ=" + root + "/none.mdb\n");
   source(kLongSourceName, "Driver=SQLite3\nDatabase=" + sales + "\nNoCreat=1\n");
   source("O'Hara\\Books", "Driver=SQLite3\nDatabase=" + sales + "\nNoCreat=1\n");
-  WriteFile(root + "/odbc.ini", ini);
-  WriteFile(root + "/user-odbc.ini", "");
-  setenv("ODBCSYSINI", root.toLocal8Bit().constData(), 1);
-  setenv("ODBCINSTINI", "odbcinst.ini", 1);
-  setenv("ODBCINI", (root + "/user-odbc.ini").toLocal8Bit().constData(), 1);
+  WriteOdbcSetup(root, ini);
   return root;
 }
 
 }  // namespace
+
+void WriteOdbcSetup(const QString& root, const QString& sources) {
+  WriteFile(root + "/odbcinst.ini", QString("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%1\n\n"
+                                            "[SQLite Files]\nDriver=%1\nFileUsage=2\n\n"
+                                            "[MDBTools]\nDriver=%2\nFileUsage=1\n")
+                                        .arg(kSqliteDriver, kMdbDriver));
+  WriteFile(root + "/odbc.ini", sources);
+  WriteFile(root + "/user-odbc.ini", "");
+  setenv("ODBCSYSINI", root.toLocal8Bit().constData(), 1);
+  setenv("ODBCINSTINI", "odbcinst.ini", 1);
+  setenv("ODBCINI", (root + "/user-odbc.ini").toLocal8Bit().constData(), 1);
+}
 
 bool SqliteDriverInstalled() { return QFileInfo::exists(kSqliteDriver); }
 

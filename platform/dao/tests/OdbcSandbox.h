@@ -33,5 +33,8 @@ QString SandboxDir();
 QString SandboxPath(const QString& name);
 // Creates a SQLite file at path holding the statements' result; false on failure.
 bool CreateSqliteFile(const QString& path, const QString& statements);
+// Writes odbcinst.ini (the drivers above) and odbc.ini (the sources: "[name]" sections)
+// into dir, and points the driver manager at them. A process makes one setup only.
+void WriteOdbcSetup(const QString& dir, const QString& sources);
 
 }  // namespace daotest

@@ -14,7 +14,7 @@ namespace divoze::loader {
 
 namespace {
 
-enum Attr : unsigned { kAppend = 1, kStrip = 2, kPrefix = 4, kSuffix = 8, kNa = 16, kZero = 32, kYes = 64, kNo = 128 };
+enum Attr : unsigned { kAppend = 1, kStrip = 2, kPrefix = 4, kSuffix = 8, kNa = 16, kZero = 32, kYes = 64, kNo = 128, kSum = 256 };
 
 class Planner {
  public:
@@ -56,7 +56,8 @@ class Planner {
         {a.append, {kAppend, "APPEND"}},         {a.strip, {kStrip, "STRIP"}},
         {a.prefix.has_value(), {kPrefix, "LSET"}}, {a.suffix.has_value(), {kSuffix, "RSET"}},
         {!a.naSpell.empty(), {kNa, "NASPELL"}},  {!a.zeroSpell.empty(), {kZero, "ZSPELL"}},
-        {!a.yesSpell.empty(), {kYes, "YESSPELL"}}, {!a.noSpell.empty(), {kNo, "NOSPELL"}}};
+        {!a.yesSpell.empty(), {kYes, "YESSPELL"}}, {!a.noSpell.empty(), {kNo, "NOSPELL"}},
+        {a.sum, {kSum, "a sum"}}};
     for (const auto& [on, attr] : present)
       if (on && !(allowed & attr.first)) Fail(f, std::string(attr.second) + " does not apply to " + what);
   }
@@ -114,7 +115,8 @@ class Planner {
     } else if (std::optional<NumberType> n = NumberTypeNamed(o->definition.dataType)) {
       d.kind = DataKind::Number;
       d.numberType = *n;
-      CheckAttributes(f, kNa | kZero, "a number variable");
+      d.sum = f.attributes.sum;
+      CheckAttributes(f, kNa | kZero | kSum, "a number variable");
     } else if (SameName(o->definition.dataType, "BOOLEAN")) {
       d.kind = DataKind::Boolean;
       CheckAttributes(f, kNa | kYes | kNo, "a Boolean variable");
@@ -167,7 +169,7 @@ class Planner {
       int from = -1;
       for (std::size_t x = 0; x < plan_.dimensions.size(); ++x)
         if (plan_.dimensions[x].dimension == o->definition.dimensions[k]) from = static_cast<int>(x);
-      if (from < 0) Fail(f, "no field loads dimension " + name + " of " + d.name);
+      if (from < 0) Fail(f, std::string(f.source.empty() ? "no field" : "no column") + " loads dimension " + name + " of " + d.name);
       d.coordinates.push_back(from);
     }
     if (f.series) {

@@ -73,6 +73,7 @@ struct DataLoad {
   std::vector<Member> members;
   TextTerm term;  // texts
   Modification modification;  // numbers
+  bool sum = false;  // numbers: the run's values at a coordinate are added up
 };
 
 struct LoadPlan {

@@ -250,7 +250,7 @@ std::string PlaceText(const Place& place) {
   return "Field " + std::to_string(place.field);
 }
 
-std::string FieldSpec::Name() const { return PlaceText(place) + " (" + target + ")"; }
+std::string FieldSpec::Name() const { return (source.empty() ? PlaceText(place) : source) + " (" + target + ")"; }
 
 LoaderSpec ReadDescription(const std::string& kind, const std::string& fields, const std::string& declarations,
                            const std::string& appends, const Delimiters& delimiters) {

@@ -45,6 +45,7 @@ struct Series {
 
 struct Attributes {
   bool append = false, strip = false;
+  bool sum = false;  // a number variable's cell sums the run's values at its coordinates (relational loaders)
   std::optional<std::string> prefix, suffix;  // LSET, RSET
   std::vector<std::string> naSpell, zeroSpell, yesSpell, noSpell;
 };
@@ -55,7 +56,8 @@ struct FieldSpec {
   Attributes attributes;
   std::string target;
   std::vector<Token> expression;  // its words, End last
-  // How a message names the field: "Field 2 (sales)".
+  std::string source;             // how messages name where it is read from; "" = its place
+  // How a message names the field: "Field 2 (sales)", or "column 'amount' (sales)".
   std::string Name() const;
 };
 

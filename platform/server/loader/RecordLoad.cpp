@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AttachedStores.h"
+#include "CellTable.h"
 #include "CommandError.h"
 #include "Evaluator.h"
 #include "FieldEquation.h"
@@ -95,6 +96,11 @@ bool RecordLoader::Read(const SourceRecord& r, const Place& p, std::string_view&
   return true;
 }
 
+bool RecordLoader::IsNull(const SourceRecord& r, const Place& p) {
+  const std::size_t i = static_cast<std::size_t>(p.field - 1);
+  return r.nulls && !p.ruled() && i < r.nulls->size() && (*r.nulls)[i];
+}
+
 bool RecordLoader::Dimensions(const SourceRecord& r, std::string& why) {
   const LoaderSpec& spec = plan_.spec;
   variables_.assign(spec.declarations.size(), std::string());
@@ -110,6 +116,10 @@ bool RecordLoader::Dimensions(const SourceRecord& r, std::string& why) {
     const FieldSpec& f = spec.fields[d.field];
     std::string_view raw;
     if (!Read(r, f.place, raw, why)) return false;
+    if (IsNull(r, f.place)) {
+      why = f.Name() + ": NULL is no value of dimension " + d.name;
+      return false;
+    }
     std::string value = Affixed(d.prefix, ApplyTextTerm(d.term, TrimBlanks(raw), variables_), d.suffix);
     if (value.empty()) {
       why = f.Name() + ": dimension " + d.name + " takes no empty value";
@@ -206,6 +216,10 @@ bool RecordLoader::Value(const SourceRecord& r, const DataLoad& d, std::size_t m
   std::string_view raw;
   if (!Read(r, d.members[member].place, raw, why)) return false;
   Write w{&d, member, wire::Value::NA(wire::FieldType::String), std::nullopt};
+  if (IsNull(r, d.members[member].place)) {  // NA: the cell goes, a relation's value too
+    writes_.push_back(std::move(w));
+    return true;
+  }
   switch (d.kind) {
     case DataKind::Number:
       if (!Number(d, member, raw, w.value, why)) return false;
@@ -251,6 +265,7 @@ bool RecordLoader::Load(const SourceRecord& r, std::string& why) {
       if (!Value(r, d, m, why)) return false;
   store::Store& s = db_.store();
   std::vector<std::pair<std::size_t, store::ValueId>> added;
+  marked_.clear();
   try {
     store::Store::RecordWrite batch(s);
     for (std::size_t k = 0; k < dimIds_.size(); ++k) {
@@ -262,12 +277,18 @@ bool RecordLoader::Load(const SourceRecord& r, std::string& why) {
     }
     for (const Write& w : writes_) {
       const store::Coordinates at = At(*w.data, w.member);
-      if (w.data->kind == DataKind::Relation) batch.SetTarget(w.data->object, at, w.target);
-      else batch.SetCell(w.data->object, at, w.value);
+      if (w.data->kind == DataKind::Relation) {
+        batch.SetTarget(w.data->object, at, w.target);
+      } else if (!w.data->sum) {
+        batch.SetCell(w.data->object, at, w.value);
+      } else if (std::optional<wire::Value> v = Summed(w, at)) {
+        batch.SetCell(w.data->object, at, *v);
+      }
     }
     batch.Done();
   } catch (const CommandError& e) {
     why = e.what();
+    for (const auto& [object, key] : marked_) marks_->Unmark(object, key);
     return false;
   }
   for (const auto& [k, id] : added) {
@@ -276,6 +297,28 @@ bool RecordLoader::Load(const SourceRecord& r, std::string& why) {
     known.emplace(UpperCase(dimTexts_[k]), id);
   }
   return true;
+}
+
+std::optional<wire::Value> RecordLoader::Summed(const Write& w, const store::Coordinates& at) {
+  const DataLoad& d = *w.data;
+  if (!marks_) marks_ = std::make_unique<store::RunMarks>();
+  std::string key = store::CoordinatesKey(at);
+  if (marks_->Mark(d.object, key)) {
+    marked_.emplace_back(d.object, std::move(key));
+    return w.value;  // the run's first value here: what the cell held before does not count
+  }
+  if (w.value.na) return std::nullopt;  // a NULL adds nothing
+  const wire::Value held = db_.store().Cells(d.object, {at}).front();
+  if (held.na) return w.value;
+  auto number = [](const wire::Value& v) {
+    return v.type == wire::FieldType::Long     ? static_cast<double>(v.integer)
+           : v.type == wire::FieldType::Single ? static_cast<double>(v.single)
+                                               : v.dbl;
+  };
+  std::string why;
+  std::optional<wire::Value> sum = NumberAs(number(held) + number(w.value), d.numberType, why);
+  if (!sum) Refuse(plan_.spec.fields[d.field].Name() + ": the sum " + why + " of variable " + d.name);
+  return sum;
 }
 
 void RunOutput::Line(const std::string& text) {
@@ -322,7 +365,7 @@ RunCounts RunLoad(const LoadPlan& plan, Database& db, const std::vector<store::S
     }
   }
   const std::string failure = source.Failure();
-  if (!failure.empty()) out.Line("the file " + failure + "; the run ends at record " + std::to_string(last));
+  if (!failure.empty()) out.Line(failure + "; the run ends at record " + std::to_string(last));
   if (c.stopped)
     out.Line("stopped after " + std::to_string(c.rejected) + " rejected record" + (c.rejected == 1 ? "" : "s") +
              ", at record " + std::to_string(last));

@@ -9,12 +9,14 @@
 // whether it finished or stopped at the error limit.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "LoadPlan.h"
+#include "RunMarks.h"
 
 namespace divoze::loader {
 
@@ -23,6 +25,7 @@ struct SourceRecord {
   std::int64_t number = 0;
   std::string_view text;                             // as read, for the reject file
   const std::vector<std::string>* fields = nullptr;  // its fields; none: fields are columns of text
+  const std::vector<bool>* nulls = nullptr;          // per field: NULL (a relational source's row)
   std::string unreadable;                            // why it cannot be read at all ("" when it can)
 };
 
@@ -30,7 +33,7 @@ class RecordSource {
  public:
   virtual ~RecordSource() = default;
   virtual bool Next(SourceRecord& record) = 0;
-  // Why the source could not be read to its end ("" when it was).
+  // Why the source could not be read to its end ("" when it was): "the file ... ".
   virtual std::string Failure() const { return {}; }
 };
 
@@ -39,7 +42,7 @@ class TextFileRecords : public RecordSource {
  public:
   TextFileRecords(const std::filesystem::path& file, Layout layout, Delimiters delimiters);
   bool Next(SourceRecord& record) override;
-  std::string Failure() const override { return reader_.error().value_or(std::string()); }
+  std::string Failure() const override { return reader_.error() ? "the file " + *reader_.error() : std::string(); }
 
  private:
   LineReader reader_;
@@ -66,6 +69,9 @@ class RecordLoader {
   };
   std::optional<store::ValueId> Lookup(store::ObjectId dimension, const std::string& value);
   bool Read(const SourceRecord& r, const Place& p, std::string_view& text, std::string& why) const;
+  static bool IsNull(const SourceRecord& r, const Place& p);
+  // The value a summed cell takes; nothing when it keeps its value.
+  std::optional<wire::Value> Summed(const Write& w, const store::Coordinates& at);
   bool Dimensions(const SourceRecord& r, std::string& why);
   bool Value(const SourceRecord& r, const DataLoad& d, std::size_t member, std::string& why);
   bool Number(const DataLoad& d, std::size_t member, std::string_view raw, wire::Value& out, std::string& why);
@@ -80,6 +86,9 @@ class RecordLoader {
   std::vector<std::string> dimTexts_;
   std::vector<store::ValueId> dimIds_;  // 0: a new value, added when the record is written
   std::vector<Write> writes_;
+  // The summed cells the run has written (made at the first), and those the record marked.
+  std::unique_ptr<store::RunMarks> marks_;
+  std::vector<std::pair<store::ObjectId, std::string>> marked_;
 };
 
 struct RunOptions {

@@ -96,16 +96,7 @@ wire::Value GetSample(Exec& x, Args& a) {
 wire::Value GenLoad(Exec& x, Args& a) {
   a.Expect(10, 11);
   const std::string name = a.Text(0);
-  const std::string database = a.Text(1);
-  if (std::optional<std::string> why = InvalidObjectName(x, name)) Refuse(*why);
-  Database* db = x.session().databases().Find(database);
-  if (!db) Refuse("database " + database + " is not attached");
-  for (const auto& other : x.session().databases().all()) {
-    std::optional<std::string> kind = other->ObjectType(name);
-    if (!kind) continue;
-    if (other.get() != db) Refuse(name + " is a " + *kind + " of database " + other->name() + ", not of " + db->name());
-    if (*kind != "PROGRAM") Refuse(name + " is a " + *kind + " in database " + db->name());
-  }
+  Database* db = &LoaderHome(x, name, a.Text(1));
   const Delimiters d{Delimiter(a, 7, "start"), Delimiter(a, 8, "end"), Delimiter(a, 9, "general field")};
   loader::LoaderSpec spec = loader::ReadDescription(a.Text(2), a.Text(4), a.Text(5), a.Text(6), d);
   const std::vector<std::string> text = loader::WriteProgramText(spec);
@@ -141,6 +132,19 @@ std::vector<store::Store*> AttachedStoreList(Session& session) {
   std::vector<store::Store*> stores;
   for (const auto& db : session.databases().all()) stores.push_back(&db->store());
   return stores;
+}
+
+Database& LoaderHome(Exec& x, const std::string& name, const std::string& database) {
+  if (std::optional<std::string> why = InvalidObjectName(x, name)) Refuse(*why);
+  Database* db = x.session().databases().Find(database);
+  if (!db) Refuse("database " + database + " is not attached");
+  for (const auto& other : x.session().databases().all()) {
+    std::optional<std::string> kind = other->ObjectType(name);
+    if (!kind) continue;
+    if (other.get() != db) Refuse(name + " is a " + *kind + " of database " + other->name() + ", not of " + db->name());
+    if (*kind != "PROGRAM") Refuse(name + " is a " + *kind + " in database " + db->name());
+  }
+  return *db;
 }
 
 Database& LoaderDatabase(Session& session, const std::string& name) {

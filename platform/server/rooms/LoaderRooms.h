@@ -9,11 +9,16 @@
 
 namespace divoze {
 
+class Exec;
 class Session;
 
 std::vector<store::Store*> AttachedStoreList(Session& session);
 // The attached database that holds loader program name; refused when none does or the
 // program found is no loader.
 Database& LoaderDatabase(Session& session, const std::string& name);
+// The attached database in which a loader program name is to be written: refused when
+// the name is not valid for a new program, the database is not attached, or an attached
+// database holds the name as another object (or as a program of another database).
+Database& LoaderHome(Exec& x, const std::string& name, const std::string& database);
 
 }  // namespace divoze

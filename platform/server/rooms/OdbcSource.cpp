@@ -76,6 +76,17 @@ bool ReadText(SQLHSTMT statement, SQLUSMALLINT column, std::optional<std::string
   return true;
 }
 
+// A name as a search pattern: each "_", "%" and escape character escaped.
+std::string PatternOf(const std::string& name, const std::string& escape) {
+  if (escape.empty()) return name;
+  std::string out;
+  for (char c : name) {
+    if (c == '_' || c == '%' || escape.find(c) != std::string::npos) out += escape;
+    out += c;
+  }
+  return out;
+}
+
 bool IsPlainIdentifier(const std::string& name) {
   if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
   return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
@@ -141,8 +152,13 @@ std::optional<std::vector<std::string>> OdbcSource::Columns(const Table& table, 
     *reason = "the data source is not connected";
     return std::nullopt;
   }
-  std::string schema = table.schema;
-  std::string name = table.name;
+  // The names as patterns that match them alone, and only rows of this table taken: "_" and
+  // "%" are wildcards of SQLColumns.
+  SQLCHAR escape[8] = {};
+  SQLSMALLINT escapeLength = 0;
+  if (!Succeeded(SQLGetInfo(dbc_, SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof escape, &escapeLength))) escape[0] = '\0';
+  std::string schema = PatternOf(table.schema, reinterpret_cast<const char*>(escape));
+  std::string name = PatternOf(table.name, reinterpret_cast<const char*>(escape));
   const SQLRETURN rc = SQLColumns(st.get(), nullptr, 0, schema.empty() ? nullptr : Chars(schema),
                                   static_cast<SQLSMALLINT>(schema.empty() ? 0 : schema.size()), Chars(name),
                                   static_cast<SQLSMALLINT>(name.size()), nullptr, 0);
@@ -152,8 +168,13 @@ std::optional<std::vector<std::string>> OdbcSource::Columns(const Table& table, 
   }
   std::vector<std::string> columns;
   while (Succeeded(SQLFetch(st.get()))) {
-    std::optional<std::string> column;
-    if (ReadText(st.get(), 4, column) && column) columns.push_back(*column);
+    std::optional<std::string> listedSchema, listedTable, column;
+    if (!ReadText(st.get(), 2, listedSchema) || !ReadText(st.get(), 3, listedTable) || !ReadText(st.get(), 4, column))
+      continue;
+    if (listedTable.value_or(std::string()) != table.name ||
+        (!table.schema.empty() && listedSchema.value_or(std::string()) != table.schema) || !column)
+      continue;
+    columns.push_back(*column);
   }
   return columns;
 }
@@ -188,17 +209,8 @@ bool OdbcSource::Select(const Table& table, const std::vector<std::string>& colu
     else sql += *q;
     return q.has_value();
   };
-  std::string sql = "SELECT ";
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (i > 0) sql += ", ";
-    if (!identifier(columns[i], sql)) return false;
-  }
-  sql += " FROM ";
-  if (!table.schema.empty()) {
-    if (!identifier(table.schema, sql)) return false;
-    sql += ".";
-  }
-  if (!identifier(table.name, sql)) return false;
+  std::string sql;
+  if (!SelectText(table, columns, sql, reason)) return false;
   std::vector<std::string> parameters;
   for (std::size_t c = 0; c < conditions.size(); ++c) {
     const auto& [column, values] = conditions[c];
@@ -243,6 +255,69 @@ bool OdbcSource::Select(const Table& table, const std::vector<std::string>& colu
       }
     }
     rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+bool OdbcSource::SelectText(const Table& table, const std::vector<std::string>& columns, std::string& sql,
+                            std::string* reason) {
+  const auto identifier = [&](const std::string& name) {
+    const std::optional<std::string> q = Quoted(name);
+    if (!q) *reason = "the data source cannot quote the name " + name;
+    else sql += *q;
+    return q.has_value();
+  };
+  sql = "SELECT ";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) sql += ", ";
+    if (!identifier(columns[i])) return false;
+  }
+  sql += " FROM ";
+  if (!table.schema.empty()) {
+    if (!identifier(table.schema)) return false;
+    sql += ".";
+  }
+  return identifier(table.name);
+}
+
+std::unique_ptr<OdbcSource::Rows> OdbcSource::Read(const Table& table, const std::vector<std::string>& columns,
+                                                   std::string* reason) {
+  std::string sql;
+  if (!SelectText(table, columns, sql, reason)) return nullptr;
+  std::unique_ptr<Rows> rows(new Rows);
+  rows->columns_ = columns.size();
+  if (!connected_ || !Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &rows->statement_))) {
+    rows->statement_ = SQL_NULL_HSTMT;
+    *reason = "the data source is not connected";
+    return nullptr;
+  }
+  SQLSetStmtAttr(rows->statement_, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
+  if (!Succeeded(SQLExecDirect(rows->statement_, Chars(sql), static_cast<SQLINTEGER>(sql.size())))) {
+    *reason = DiagText(SQL_HANDLE_STMT, rows->statement_);
+    return nullptr;
+  }
+  return rows;
+}
+
+OdbcSource::Rows::~Rows() {
+  if (statement_ == SQL_NULL_HSTMT) return;
+  SQLCloseCursor(statement_);
+  SQLFreeHandle(SQL_HANDLE_STMT, statement_);
+}
+
+bool OdbcSource::Rows::Next(Row& row, std::string* reason) {
+  const SQLRETURN rc = SQLFetch(statement_);
+  if (rc == SQL_NO_DATA) return false;
+  if (!Succeeded(rc)) {
+    *reason = DiagText(SQL_HANDLE_STMT, statement_);
+    return false;
+  }
+  row.resize(columns_);
+  for (std::size_t c = 0; c < columns_; ++c) {
+    if (!ReadText(statement_, static_cast<SQLUSMALLINT>(c + 1), row[c])) {
+      *reason = DiagText(SQL_HANDLE_STMT, statement_);
+      return false;
+    }
   }
   return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // One connection to a relational data source through the ODBC driver manager, by
-// data-source name, closed when the object goes, with the catalogue reads and the one kind
-// of query the reach-through of a formula needs. The user and password are only handed to
+// data-source name, closed when the object goes, with the catalogue reads, the one kind
+// of query the reach-through of a formula needs, and the rows of a table a relational
+// loader reads. The user and password are only handed to
 // the driver.
 #include <sql.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,7 +46,29 @@ class OdbcSource {
               const std::vector<std::pair<std::string, std::vector<std::string>>>& conditions, std::size_t maxRows,
               std::vector<Row>& rows, std::string* reason);
 
+  // The rows of one forward-only SELECT of the columns of the whole table, read one at a
+  // time (the table and the columns as quoted identifiers). It is used while the source is.
+  class Rows {
+   public:
+    ~Rows();
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    // The next row; false at its end, and when the source fails (*reason then says why).
+    bool Next(Row& row, std::string* reason);
+
+   private:
+    friend class OdbcSource;
+    Rows() = default;
+    SQLHSTMT statement_ = SQL_NULL_HSTMT;
+    std::size_t columns_ = 0;
+  };
+  // Nothing, with *reason, when the source refuses the SELECT.
+  std::unique_ptr<Rows> Read(const Table& table, const std::vector<std::string>& columns, std::string* reason);
+
  private:
+  // "SELECT <columns> FROM <table>" of quoted identifiers; false with *reason when a name
+  // cannot be quoted.
+  bool SelectText(const Table& table, const std::vector<std::string>& columns, std::string& sql, std::string* reason);
   // The identifier quoted for the source; nothing when the source quotes none and the
   // name is not a plain one.
   std::optional<std::string> Quoted(const std::string& identifier);

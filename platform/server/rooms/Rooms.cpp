@@ -17,6 +17,7 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterInterchangeRoom, RegisterConvertRoom,
     RegisterValidObjRoom, RegisterDlRoom, RegisterDlRunRoom,  // loader programs run before other programs
     RegisterDlChecksRoom,
+    RegisterSqRoom, RegisterSqRunRoom,
     RegisterProgramsRoom,
 };
 }  // namespace

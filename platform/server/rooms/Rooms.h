@@ -41,6 +41,8 @@ void RegisterFormatsRoom(Library& lib);       // vdl.SetFmtFrm
 void RegisterSqlOptionsRoom(Library& lib);    // TV_NULL, TV_SQLCAT
 void RegisterReachThroughRoom(Library& lib);  // vdl.SQLInst
 void RegisterDlChecksRoom(Library& lib);  // dl.testlimit, parse, info(parse, parseable)
+void RegisterSqRoom(Library& lib);      // sq.CheckType, sq.Sum, DL.SetMore, SQ.SaveLoader
+void RegisterSqRunRoom(Library& lib);   // running relational loader programs: call NAME
 
 // The server's whole library: every room above.
 Library BuildLibrary();

@@ -1,6 +1,6 @@
-// Any loader description, loader program text and delimited record is read or refused
-// with a message, never trusted; what is read is written back as a program text that reads
-// the same again.
+// Any loader description, loader program text (a text loader's or a relational one's) and
+// delimited record is read or refused with a message, never trusted; what is read is
+// written back as a program text that reads the same again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "CommandError.h"
 #include "LoaderSpec.h"
+#include "SqlLoaderSpec.h"
 #include "TextRecords.h"
 
 using namespace divoze::loader;
@@ -36,6 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     ReadProgramText({parts[0], parts[1], parts[2]});
+  } catch (const divoze::CommandError&) {
+  }
+  // A relational loader's text and its targets.
+  try {
+    const SqlLoaderSpec spec = ReadSqlProgramText({parts[0], parts[1], parts[2], parts[3]});
+    const std::vector<std::string> text = WriteSqlProgramText(spec);
+    if (WriteSqlProgramText(ReadSqlProgramText(text)) != text) __builtin_trap();
+    AsRecordSpec(spec);
+  } catch (const divoze::CommandError&) {
+  }
+  try {
+    ReadSqlTarget(parts[0]);
   } catch (const divoze::CommandError&) {
   }
   return 0;
