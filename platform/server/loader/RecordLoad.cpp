@@ -302,7 +302,7 @@ bool RecordLoader::Load(const SourceRecord& r, std::string& why) {
 std::optional<wire::Value> RecordLoader::Summed(const Write& w, const store::Coordinates& at) {
   const DataLoad& d = *w.data;
   if (!marks_) marks_ = std::make_unique<store::RunMarks>();
-  std::string key = store::CoordinatesKey(at);
+  store::Blob key = store::CoordinatesKey(at);
   if (marks_->Mark(d.object, key)) {
     marked_.emplace_back(d.object, std::move(key));
     return w.value;  // the run's first value here: what the cell held before does not count

@@ -88,7 +88,7 @@ class RecordLoader {
   std::vector<Write> writes_;
   // The summed cells the run has written (made at the first), and those the record marked.
   std::unique_ptr<store::RunMarks> marks_;
-  std::vector<std::pair<store::ObjectId, std::string>> marked_;
+  std::vector<std::pair<store::ObjectId, store::Blob>> marked_;
 };
 
 struct RunOptions {

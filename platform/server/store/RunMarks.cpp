@@ -9,7 +9,7 @@ namespace {
 // The scratch file's page cache: what stays in memory before pages go to the file.
 constexpr const char* kSetup =
     "PRAGMA cache_size = -2048; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-    "CREATE TABLE marks(object INTEGER NOT NULL, coords TEXT NOT NULL, PRIMARY KEY(object, coords)) WITHOUT ROWID";
+    "CREATE TABLE marks(object INTEGER NOT NULL, coords BLOB NOT NULL, PRIMARY KEY(object, coords)) WITHOUT ROWID";
 
 }  // namespace
 
@@ -39,15 +39,15 @@ RunMarks::~RunMarks() {
   sqlite3_close_v2(db_);
 }
 
-bool RunMarks::Mark(ObjectId object, std::string_view coordinates) {
+bool RunMarks::Mark(ObjectId object, const Blob& coordinates) {
   auto q = mark_->Start();
-  q.Bind(1, static_cast<std::int64_t>(object)).BindKept(2, coordinates).Run();
+  q.Bind(1, object).Bind(2, coordinates).Run();
   return Changes(db_) > 0;
 }
 
-void RunMarks::Unmark(ObjectId object, std::string_view coordinates) {
+void RunMarks::Unmark(ObjectId object, const Blob& coordinates) {
   auto q = unmark_->Start();
-  q.Bind(1, static_cast<std::int64_t>(object)).BindKept(2, coordinates).Run();
+  q.Bind(1, object).Bind(2, coordinates).Run();
 }
 
 }  // namespace divoze::store

@@ -4,7 +4,6 @@
 // does not grow with them: the run's first value at a coordinate replaces what the cell
 // held, the later ones are added to it.
 #include <memory>
-#include <string_view>
 
 #include "Statement.h"
 #include "StoreTypes.h"
@@ -21,9 +20,9 @@ class RunMarks {
   RunMarks& operator=(const RunMarks&) = delete;
 
   // Marks the cell of object at the coordinates (their key); true when it was not marked.
-  bool Mark(ObjectId object, std::string_view coordinates);
+  bool Mark(ObjectId object, const Blob& coordinates);
   // Takes a mark back (its write was rolled back).
-  void Unmark(ObjectId object, std::string_view coordinates);
+  void Unmark(ObjectId object, const Blob& coordinates);
 
  private:
   sqlite3* db_ = nullptr;
