@@ -109,6 +109,7 @@ class MappingEndToEnd : public loadere2e::LoaderEndToEnd {
     bool shown = false;
     AnswerWhenShown<T>(&w, [&](T& d) {
       shown = true;
+      HoldForScreenshot(T::staticMetaObject.className());
       answer(d);
     });
     w.ssFields->ShowCell(3, row);
@@ -203,6 +204,15 @@ class MappingEndToEnd : public loadere2e::LoaderEndToEnd {
     cursor.setPosition(col - 1 + width - 1, QTextCursor::KeepAnchor);
     w.txtLine->setTextCursor(cursor);
     QTest::keyClick(w.txtLine, Qt::Key_Right, Qt::ShiftModifier);
+  }
+
+  // TOLVAR_SHOT_PAUSE=<window class> keeps the first such window showing for a while, so
+  // that a screenshot of a run under a display can be taken.
+  static void HoldForScreenshot(const char* window) {
+    static bool held = false;
+    if (held || qEnvironmentVariable("TOLVAR_SHOT_PAUSE") != QLatin1String(window)) return;
+    held = true;
+    QTest::qWait(6000);
   }
 
   std::unique_ptr<QMimeData> drag_;
@@ -315,6 +325,8 @@ TEST_F(MappingEndToEnd, AFixedWidthLayoutMarkedAndMappedByTheUserLoadsTheFile) {
   MapEveryKind(w, 2, "2");
   if (HasFatalFailure()) return;
   EXPECT_EQ(w.ssFields->Cells().Text(2, 7), "Col 25 Width 4") << "the series' last member";
+  w.ssFields->ShowCell(2, 2);
+  HoldForScreenshot("frmLoadASCII");
 
   const QString golden =
       "Call dl.genload('LOADUNITS', 'DEMO', 'RULED', '" + dataFile_ +
