@@ -1,5 +1,6 @@
 #include "DfnControls.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "DfnGeometry.h"
@@ -56,8 +57,8 @@ DfnForm::DfnForm() {
   for (int i = 0; i < 18; ++i) cmd_[i] = &Make<Control>(T::Button, "cmdDfn", i);
   for (int i = 0; i < 2; ++i) Make<Control>(T::Button, "cmdFmtSel", i);
   for (int i = 0; i < 2; ++i) Make<Control>(T::Button, "cmddefedit", i);
-  Make<Control>(T::Grid, "ssHier");
-  Make<Control>(T::Grid, "ssVT");
+  Make<GridControl>(T::Grid, "ssHier");
+  Make<GridControl>(T::Grid, "ssVT").tag = QStringLiteral("Table");
   lst_[0]->sorted = true;
   List("lstFmtFormula", 0).sorted = true;
   for (Control* c : {&Get("cmdFmtSel", 0), &Get("cmdFmtSel", 1), &Get("cmddefedit", 1)}) c->enabled = false;
@@ -77,6 +78,7 @@ Control& DfnForm::Get(const QString& name, int index) {
 
 ListBox& DfnForm::List(const QString& name, int index) { return static_cast<ListBox&>(Get(name, index)); }
 ComboBox& DfnForm::Combo(const QString& name, int index) { return static_cast<ComboBox&>(Get(name, index)); }
+GridControl& DfnForm::Grid(const QString& name) { return static_cast<GridControl&>(Get(name)); }
 
 void DfnForm::Raise(const std::function<void(DfnForm&, Control&)>& event, Control& c) {
   Changed();
@@ -141,6 +143,13 @@ void DfnForm::AddItem(ListBox& list, const QString& text, int itemData) {
   }
   list.items.insert(at, ListEntry{text, itemData});
   if (list.listIndex >= at) ++list.listIndex;
+  Changed();
+}
+
+void DfnForm::InsertItem(ListBox& list, int index, const QString& text, int itemData) {
+  index = std::clamp(index, 0, list.Count());
+  list.items.insert(index, ListEntry{text, itemData});
+  if (list.listIndex >= index) ++list.listIndex;
   Changed();
 }
 

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "GridCells.h"
+
 namespace dfn {
 
 enum class ControlType { Label, TextBox, ComboBox, ListBox, CheckBox, Option, Button, Frame, Panel, IndexTab, Grid };
@@ -77,6 +79,11 @@ struct OptionButton : Control {
   bool value = false;
 };
 
+// A spreadsheet grid holds its cells; the window shows them in a grid of its own.
+struct GridControl : Control {
+  controls::GridCells cells;
+};
+
 struct IndexTab : Control {
   QStringList captions;
   QVector<bool> tabEnabled;
@@ -135,6 +142,7 @@ class DfnForm {
   Control& Get(const QString& name, int index = -1);
   ListBox& List(const QString& name, int index = -1);
   ComboBox& Combo(const QString& name, int index = -1);
+  GridControl& Grid(const QString& name);
   // Every control, in the order the window makes them (containers before what they hold).
   const std::vector<std::unique_ptr<Control>>& All() const { return controls_; }
 
@@ -147,6 +155,8 @@ class DfnForm {
   void SetCurrTab(int tab);
   // Entries: a sorted list puts the entry at its place; others append.
   void AddItem(ListBox& list, const QString& text, int itemData = 0);
+  // An entry at a position (0..Count), also in a sorted list.
+  void InsertItem(ListBox& list, int index, const QString& text, int itemData = 0);
   void RemoveItem(ListBox& list, int index);
   void Clear(ListBox& list);
   // The tab captions as one text with "|" between them; sets the number of tabs (each

@@ -4,10 +4,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -19,6 +19,7 @@
 
 #include "DfnControls.h"
 #include "DfnEdits.h"
+#include "Grid.h"
 #include "DfnFields.h"
 #include "DfnWindow.h"
 #include "FormPlacement.h"
@@ -78,7 +79,20 @@ void ShowItems(QListWidget* box, const dfn::ListBox& list) {
   }
 }
 
+QMap<QString, frmDfn::Extension>& Extensions() {
+  static QMap<QString, frmDfn::Extension> extensions;
+  return extensions;
+}
+
 }  // namespace
+
+void frmDfn::SetExtension(const QString& part, Extension extension) {
+  if (extension) {
+    Extensions().insert(part, std::move(extension));
+  } else {
+    Extensions().remove(part);
+  }
+}
 
 frmDfn::frmDfn(dfn::DfnForm& form, QWidget* parent) : QDialog(parent), m_form(form) {
   setModal(true);
@@ -95,6 +109,7 @@ frmDfn::frmDfn(dfn::DfnForm& form, QWidget* parent) : QDialog(parent), m_form(fo
     auto* label = qobject_cast<QLabel*>(Widget(QString::fromLatin1(b.label), b.labelIndex));
     if (QWidget* control = Widget(QString::fromLatin1(b.control), b.controlIndex); label && control) label->setBuddy(control);
   }
+  for (const Extension& extension : Extensions()) extension(*this);
   m_form.onChanged = [this] {
     if (m_refreshPosted) return;
     m_refreshPosted = true;
@@ -132,9 +147,9 @@ QWidget* frmDfn::Make(Control& c, QWidget* parent) {
     }
     case ControlType::Button: return new QPushButton(parent);
     case ControlType::Grid: {
-      auto* area = new QFrame(parent);
-      area->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-      return area;
+      auto* grid = new controls::Grid(static_cast<dfn::GridControl&>(c).cells, parent);
+      grid->SetTag(c.tag);
+      return grid;
     }
   }
   return new QWidget(parent);

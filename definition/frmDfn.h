@@ -9,6 +9,7 @@
 // window opens runs them again when it closes (dfn::ActivateDfnForm).
 #include <QDialog>
 #include <QHash>
+#include <functional>
 
 #include "DfnHooks.h"
 
@@ -35,6 +36,13 @@ class frmDfn : public QDialog, public dfn::IDfnView {
 
   // The widget that shows a control (tests and the later parts' dialogs reach it here).
   QWidget* Widget(const QString& name, int index = -1) const;
+  dfn::DfnForm& Form() { return m_form; }
+
+  // What a part of the window adds to every window once its widgets are made (the
+  // signals and event filters of its own controls), under the part's name; an empty
+  // extension removes the part's.
+  using Extension = std::function<void(frmDfn&)>;
+  static void SetExtension(const QString& part, Extension extension);
   // Shows the controls' state now.
   void Refresh();
 

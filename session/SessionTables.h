@@ -35,6 +35,12 @@ struct TableSlot {
   QString strObject;    // object name, upper case; "" = free slot
   QString strDatabase;  // database selected in the browser
   QString strKind;      // the object's type
+  int vDimCount = 0;    // the object's dimensions, as the validation answered
+  QVariant vLabelWidth; // width of the label column (characters); empty until set
+  int16_t iDataWidth = 0;  // width of every data column (characters); 0 = not set
+  int16_t bNumeric = 0;    // 1: the values are not text (data cells aligned right)
+  QString strColumnDim; // the dimension across the columns
+  QVariant vOldValue;   // the text of the cell being edited, put back when a change is refused
 };
 
 // One paged server-side value list.

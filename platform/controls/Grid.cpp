@@ -40,8 +40,16 @@ int TypedCharacter(const QKeyEvent* event) {
 
 }  // namespace
 
-Grid::Grid(QWidget* parent)
-    : QAbstractScrollArea(parent), m_delegate(std::make_unique<GridDelegate>()), m_autoRowHeight(m_cells.RowHeight(0)) {
+Grid::Grid(QWidget* parent) : Grid(nullptr, parent) {}
+
+Grid::Grid(GridCells& cells, QWidget* parent) : Grid(&cells, parent) {}
+
+Grid::Grid(GridCells* cells, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_ownCells(cells ? nullptr : std::make_unique<GridCells>()),
+      m_cells(cells ? *cells : *m_ownCells),
+      m_delegate(std::make_unique<GridDelegate>()),
+      m_autoRowHeight(m_cells.RowHeight(0)) {
   m_editor = std::make_unique<GridEditor>(*this);
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);

@@ -1,5 +1,5 @@
 #pragma once
-// The spreadsheet grid window: shows the cells of a GridCells (the window owns them),
+// The spreadsheet grid window: shows the cells of a GridCells (its own, or the caller's),
 // painting every visible cell through its delegate (no widget per cell; one editor widget
 // shows while a cell is edited), with the heading row and column, frozen rows and columns,
 // hidden ones, and scroll bars. It turns the mouse and the keyboard into the cells' User*
@@ -49,6 +49,9 @@ class Grid : public QAbstractScrollArea {
   Q_OBJECT
  public:
   explicit Grid(QWidget* parent = nullptr);
+  // Shows cells that the caller owns and that outlive the grid; while the grid lives, the
+  // cells' notifications are the grid's (it raises them as its signals).
+  explicit Grid(GridCells& cells, QWidget* parent = nullptr);
   ~Grid() override;
 
   GridCells& Cells() { return m_cells; }
@@ -129,6 +132,7 @@ class Grid : public QAbstractScrollArea {
 
  private:
   friend class GridEditor;
+  Grid(GridCells* cells, QWidget* parent);
   void CellsChanged();
   void ShowActiveCell();
   void LayOut();
@@ -146,7 +150,8 @@ class Grid : public QAbstractScrollArea {
   void FocusChanged(QWidget* now);
   int PageRows() const;
 
-  GridCells m_cells;
+  std::unique_ptr<GridCells> m_ownCells;  // none when the caller's cells are shown
+  GridCells& m_cells;
   mutable GridLayout m_layout;
   std::unique_ptr<GridDelegate> m_delegate;
   std::unique_ptr<GridEditor> m_editor;

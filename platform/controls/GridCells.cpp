@@ -451,6 +451,11 @@ void GridCells::BeginEdit(const QString* typed) {
   m_editRow = m_activeRow;
   m_editOriginal = Text(m_editCol, m_editRow);
   m_editText = m_editOriginal;
+  if (editStartText) {
+    const QString start = editStartText(m_editCol, m_editRow);
+    if (!start.isNull()) m_editText = start;
+  }
+  m_editStart = m_editText;
   m_changeMade = false;
   if (typed) UserEditText(*typed);
   Changed();
@@ -461,7 +466,7 @@ void GridCells::EndEdit(bool keep) {
   if (!m_editing) return;
   const int col = m_editCol;
   const int row = m_editRow;
-  const QString text = keep ? m_editText : m_editOriginal;
+  const QString text = keep && m_editText != m_editStart ? m_editText : m_editOriginal;
   const bool changed = keep && text != m_editOriginal;
   m_editing = false;
   if (!keep) m_changeMade = false;

@@ -66,6 +66,10 @@ class GridCells {
   std::function<void(int row)> onLeaveRow;
   std::function<void(int row)> onEnterRow;
   std::function<void(int col, int row)> onButtonClicked;
+  // The text an edit of the cell begins with, in place of the text it shows (a number
+  // shown rounded is edited in full). Unset, or answering a null text: the cell's text.
+  // Ending the edit unchanged (or cancelling it) puts the shown text back.
+  std::function<QString(int col, int row)> editStartText;
 
   // Size of the sheet (a new sheet has 10 columns and 100 rows).
   int MaxRows() const { return m_rows.Count(); }
@@ -219,6 +223,7 @@ class GridCells {
   int m_editCol = 0;
   int m_editRow = 0;
   QString m_editOriginal;
+  QString m_editStart;  // the text the edit began with
   QString m_editText;
   bool m_changeMade = false;
   int m_redrawOff = 0;

@@ -99,6 +99,33 @@ TEST(GridCells, KindsLocksAndProtectDecideWhatTheUserMayDo) {
   EXPECT_EQ(controls::CellKindFromNumber(42), CellKind::Edit);
 }
 
+TEST(GridCells, AnEditCanBeginFromAFullerTextThanTheCellShows) {
+  GridCells cells;
+  Events events(cells);
+  cells.SetText(1, 1, "1,234.57");
+  cells.SetText(2, 1, "plain");
+  cells.editStartText = [](int col, int) { return col == 1 ? QStringLiteral("1234.5678") : QString(); };
+
+  cells.SetActiveCell(1, 1);
+  ASSERT_TRUE(cells.UserBeginEdit());
+  EXPECT_EQ(cells.EditText(), "1234.5678");
+  cells.UserEndEdit(true);  // left as it began: the shown text stays, nothing changed
+  EXPECT_EQ(cells.Text(1, 1), "1,234.57");
+  EXPECT_EQ(events.Take(), "edit1 1,1; edit0 1,1");
+
+  cells.UserBeginEdit();
+  cells.UserEditText("1234.5");
+  cells.UserEndEdit(true);
+  EXPECT_EQ(cells.Text(1, 1), "1234.5");
+  EXPECT_EQ(events.Take(), "edit1 1,1; edit0* 1,1; change 1,1");
+
+  cells.SetActiveCell(2, 1);  // a null text: the cell's own
+  cells.UserBeginEdit("x");
+  EXPECT_EQ(cells.EditText(), "x");
+  cells.UserEndEdit(false);
+  EXPECT_EQ(cells.Text(2, 1), "plain");
+}
+
 TEST(GridCells, ChangeComesOnlyFromTheUsersEdits) {
   GridCells cells;
   Events events(cells);

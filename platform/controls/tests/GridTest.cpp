@@ -92,6 +92,29 @@ TEST_F(GridWindow, APressMovesTheActiveCellAndReportsIt) {
   EXPECT_EQ(outside.col, -1);
 }
 
+TEST(GridOnCallersCells, ShowsThemRaisesTheirEventsAndHandsThemBack) {
+  controls::GridCells cells;
+  cells.SetMaxCols(3);
+  cells.SetMaxRows(4);
+  cells.SetText(1, 1, "kept");
+  {
+    Grid grid(cells);
+    EXPECT_EQ(&grid.Cells(), &cells);
+    QSignalSpy modes(&grid, &Grid::EditMode);
+    cells.SetActiveCell(2, 2);
+    cells.UserBeginEdit("n");
+    cells.UserEndEdit(true);
+    EXPECT_EQ(modes.count(), 2);
+    EXPECT_EQ(grid.Cells().Text(2, 2), "n");
+  }
+  // The grid has gone: the cells are the caller's again, with no handler of the grid's.
+  EXPECT_FALSE(cells.onEditMode);
+  EXPECT_FALSE(cells.onChanged);
+  EXPECT_EQ(cells.Text(1, 1), "kept");
+  cells.SetText(1, 2, "after");
+  EXPECT_EQ(cells.Text(1, 2), "after");
+}
+
 TEST_F(GridWindow, TypingEditsTheCellAndReportsOneChange) {
   QSignalSpy changes(&grid, &Grid::Change);
   QSignalSpy modes(&grid, &Grid::EditMode);
