@@ -14,6 +14,7 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterCurrentObjectRoom, RegisterTextRoom, RegisterInstallRoom, RegisterNumberFormatsRoom, RegisterHierMntRoom,
     RegisterSetupRoom, RegisterLanguagesRoom, RegisterSelectionsRoom, RegisterRelationsRoom,
     RegisterShutdownProgramRoom,
+    RegisterTableRoom,
     RegisterInterchangeRoom, RegisterConvertRoom,
     RegisterValidObjRoom, RegisterDlRoom, RegisterDlRunRoom,  // loader programs run before other programs
     RegisterDlChecksRoom,

@@ -43,6 +43,7 @@ void RegisterReachThroughRoom(Library& lib);  // vdl.SQLInst
 void RegisterDlChecksRoom(Library& lib);  // dl.testlimit, parse, info(parse, parseable)
 void RegisterSqRoom(Library& lib);      // sq.CheckType, sq.Sum, DL.SetMore, SQ.SaveLoader
 void RegisterSqRunRoom(Library& lib);   // running relational loader programs: call NAME
+void RegisterTableRoom(Library& lib);   // vt.Validate, vt.initialize, vt.FetchDimVals, vt.FetchPageData, VT.Rotate, vt.ChangeData
 
 // The server's whole library: every room above.
 Library BuildLibrary();

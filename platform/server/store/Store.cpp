@@ -253,6 +253,14 @@ std::vector<std::pair<ValueId, std::string>> Store::ValueEntries(ObjectId dimens
   return values_.Entries(dimension);
 }
 
+std::vector<std::string> Store::FirstValues(ObjectId dimension, std::int64_t limit) {
+  return values_.FirstTexts(dimension, limit);
+}
+
+std::int64_t Store::ValueCountUpTo(ObjectId dimension, std::int64_t limit) {
+  return values_.CountUpTo(dimension, limit);
+}
+
 std::optional<ValueId> Store::ValueIdOf(ObjectId dimension, std::string_view value) {
   return values_.Find(dimension, value);
 }

@@ -104,6 +104,10 @@ class Store {
   int AddValues(std::string_view dimension, const std::vector<std::string>& values);
   std::vector<std::string> Values(std::string_view dimension);
   std::vector<std::pair<ValueId, std::string>> ValueEntries(ObjectId dimension);
+  // The dimension's first `limit` values, and its value count up to `limit`, each read no
+  // further into the dimension.
+  std::vector<std::string> FirstValues(ObjectId dimension, std::int64_t limit);
+  std::int64_t ValueCountUpTo(ObjectId dimension, std::int64_t limit);
   std::optional<ValueId> ValueIdOf(ObjectId dimension, std::string_view value);
   std::optional<std::string> ValueText(ValueId id);
   void RenameValue(std::string_view dimension, std::string_view value, std::string_view newValue);

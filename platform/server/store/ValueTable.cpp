@@ -17,6 +17,8 @@ ValueTable::ValueTable(sqlite3* db)
       deleteOf_(db, "DELETE FROM dim_values WHERE dimension = ?1"),
       setLabels_(db, "UPDATE dim_values SET short_label = ?2, long_label = ?3 WHERE id = ?1"),
       labels_(db, "SELECT short_label, long_label FROM dim_values WHERE id = ?1"),
+      firstTexts_(db, "SELECT value FROM dim_values WHERE dimension = ?1 ORDER BY position LIMIT ?2"),
+      countUpTo_(db, "SELECT count(*) FROM (SELECT 1 FROM dim_values WHERE dimension = ?1 LIMIT ?2)"),
       db_(db) {}
 
 int ValueTable::Append(ObjectId dimension, const std::vector<std::string>& values) {
@@ -71,6 +73,20 @@ std::vector<std::string> ValueTable::Texts(ObjectId dimension) {
   std::vector<std::string> out;
   for (auto& e : Entries(dimension)) out.push_back(std::move(e.second));
   return out;
+}
+
+std::vector<std::string> ValueTable::FirstTexts(ObjectId dimension, std::int64_t limit) {
+  auto q = firstTexts_.Start();
+  q.Bind(1, dimension).Bind(2, limit);
+  std::vector<std::string> out;
+  while (q.Step()) out.push_back(q.Text(0));
+  return out;
+}
+
+std::int64_t ValueTable::CountUpTo(ObjectId dimension, std::int64_t limit) {
+  auto q = countUpTo_.Start();
+  q.Bind(1, dimension).Bind(2, limit);
+  return q.Step() ? q.Int(0) : 0;
 }
 
 void ValueTable::Rename(ValueId id, std::string_view value) {

@@ -30,6 +30,10 @@ class ValueTable {
   // The dimension's values in position order: texts, or ids with their texts.
   std::vector<std::string> Texts(ObjectId dimension);
   std::vector<std::pair<ValueId, std::string>> Entries(ObjectId dimension);
+  // The first `limit` values' texts, and the number of values counted up to `limit`: both
+  // read no further into a large dimension.
+  std::vector<std::string> FirstTexts(ObjectId dimension, std::int64_t limit);
+  std::int64_t CountUpTo(ObjectId dimension, std::int64_t limit);
 
   void Rename(ValueId id, std::string_view value);
   void Delete(ValueId id);
@@ -40,7 +44,7 @@ class ValueTable {
 
  private:
   Statement lastPosition_, insert_, find_, text_, dimensionOf_, entries_, rename_, delete_, deleteOf_;
-  Statement setLabels_, labels_;
+  Statement setLabels_, labels_, firstTexts_, countUpTo_;
   sqlite3* db_;
 };
 
