@@ -46,7 +46,7 @@ DfnForm::DfnForm() {
   for (int i = 0; i < 4; ++i) Make<Control>(T::Label, "lblPage", i);
   for (int i = 0; i < 9; ++i) txt_[i] = &Make<TextBox>(T::TextBox, "txtDfn", i);
   for (int i = 0; i < 11; ++i) cbo_[i] = &Make<ComboBox>(T::ComboBox, "cboDfn", i);
-  for (int i = 0; i < 4; ++i) Make<ComboBox>(T::ComboBox, "cboPage", i);
+  for (int i = 0; i < 4; ++i) Make<ComboBox>(T::ComboBox, "cboPage", i).sorted = true;
   Make<ComboBox>(T::ComboBox, "cboHier");
   Make<ComboBox>(T::ComboBox, "cboDftFormula");
   for (int i = 0; i < 2; ++i) lst_[i] = &Make<ListBox>(T::ListBox, "lstDfn", i);

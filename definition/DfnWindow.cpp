@@ -95,6 +95,7 @@ void InstallDfnEvents(DfnForm& f) {
     else if (c.name == QLatin1String("optDfn")) OptionClicked(form, c.index);
     else if (c.name == QLatin1String("lstDfn")) ListClicked(form, c.index);
     else if (c.name == QLatin1String("cmdDfn")) ButtonClicked(form, c.index);
+    else if (c.name == QLatin1String("cboPage") && Hooks().FetchTablePage) Hooks().FetchTablePage(form, form.tag);
   };
   f.events.dblClick = [](DfnForm& form, Control& c) {
     if (FormatTabDoubleClicked(form, c)) return;

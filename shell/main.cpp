@@ -8,6 +8,7 @@
 #include "CodeEditor.h"
 #include "CommandChannel.h"
 #include "ConnectWindows.h"
+#include "DataTableView.h"
 #include "DefinitionWindows.h"
 #include "DictionaryForms.h"
 #include "InterchangeForms.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   InstallConnectWindows();
   InstallBrowserWindows();
   InstallDefinitionWindows();
+  InstallDataTableWindows();
   InstallSqlConnectionWindows();
   InstallDictionaryWindows();
   InstallSetupWindows();
