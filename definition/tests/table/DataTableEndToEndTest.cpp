@@ -86,6 +86,12 @@ void Drag(QWidget* source, const QPoint& from, QWidget* target, const QPoint& to
   SetTileDragStarter(nullptr);
 }
 
+// TOLVAR_SHOT_PAUSE=<moment> keeps the window showing for a while at that moment, so that a
+// screenshot of a run under a display can be taken.
+void HoldForScreenshot(const char* moment) {
+  if (qEnvironmentVariable("TOLVAR_SHOT_PAUSE") == QLatin1String(moment)) QTest::qWait(6000);
+}
+
 class DataTableEndToEnd : public endtoend::RealServerTest {
  protected:
   void SetUp() override {
@@ -139,6 +145,7 @@ TEST_F(DataTableEndToEnd, UnitsShowsItsPagesAndAnEditReadsBackAfterReopening) {
     EXPECT_EQ(CellAt(f, "JAN26", "Tents"), "");
     Choose(w, "cboPage", 0, "North");
     EXPECT_EQ(CellAt(f, "JAN26", "Tents"), "120.00");
+    HoldForScreenshot("units");
     TypeInto(w, f, "FEB26", "Canoes", "1234.5678");
     EXPECT_EQ(CellAt(f, "FEB26", "Canoes"), "1234.5678");
 
@@ -190,6 +197,7 @@ TEST_F(DataTableEndToEnd, EachRotationLandsAnEditWhereItsHeadingsSay) {
     EXPECT_EQ(f.Get("lblPage", 0).caption, "&MONTH");
     EXPECT_EQ(f.Combo("cboPage", 0).Texts(), (QStringList{"JAN26", "FEB26", "MAR26"}));
     EXPECT_EQ(CellAt(f, "North", "Tents"), "120.00");
+    HoldForScreenshot("rotated");
     TypeInto(w, f, "South", "Sportswear", "3");
   });
   // The label column onto page label 2: areas down, products on page 2.
