@@ -2,6 +2,9 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QCheckBox>
+#include <functional>
 
 #include "ChooseFile.h"
 #include "CommonDialog.h"
@@ -9,7 +12,11 @@
 #include "MenuCommands.h"
 #include "Pictures.h"
 #include "WindowHelpers.h"
+#include "frmAppendOrMatch.h"
 #include "frmControls.h"
+#include "frmLTVCmd.h"
+#include "frmQueryTable.h"
+#include "frmSQLCnct.h"
 #include "frmLoadASCII.h"
 #include "frmRunDl.h"
 #include "mdiTolvar.h"
@@ -17,13 +24,14 @@
 
 namespace {
 
-void ShowTextLoaderWindow(int slot) {
+// A designer window as a child of the main window, placed against its right edge.
+void ShowLoaderSubWindow(int slot, const std::function<QWidget*()>& make) {
   mdiTolvar* main = mdiTolvar::Instance();
   if (!main) {
     ReleaseLoaderSlot(slot);
     return;
   }
-  auto* form = new frmLoadASCII(slot);
+  QWidget* form = make();
   QMdiSubWindow* sub = main->mdiArea->addSubWindow(form, Qt::SubWindow | Qt::WindowTitleHint |
                                                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                                              Qt::WindowCloseButtonHint);
@@ -35,6 +43,23 @@ void ShowTextLoaderWindow(int slot) {
   sub->show();
 }
 
+void ShowTextLoaderWindow(int slot) {
+  ShowLoaderSubWindow(slot, [slot] { return new frmLoadASCII(slot); });
+}
+
+void ShowSqlLoaderWindow(int slot) {
+  ShowLoaderSubWindow(slot, [slot] { return new frmQueryTable(slot); });
+}
+
+// The dimension-property dialog stays loaded between the relational designer's uses, so
+// that each finds its add-values box as the last OK left it.
+std::optional<bool> AskAddValues() {
+  static QPointer<frmAppendOrMatch> dialog;
+  if (!dialog) dialog = new frmAppendOrMatch(MainWindow());
+  if (!dialog->ShowModal()) return std::nullopt;
+  return dialog->chkAddValues->isChecked();
+}
+
 QString ChooseDataFile(const QString& title, const QString& filter, unsigned flags) {
   controls::CommonDialog& dialog = *frmControls::Instance().CMDialog1;
   dialog.HelpCommand = 1;
@@ -43,6 +68,8 @@ QString ChooseDataFile(const QString& title, const QString& filter, unsigned fla
 }
 
 void ShowRunDialog() { frmRunDl::ShowModal(MainWindow()); }
+
+void ShowCommandWindowWith(const QString& command) { frmLTVCmd::ShowModal(MainWindow(), command); }
 
 }  // namespace
 
@@ -53,6 +80,11 @@ void InstallLoaderWindows() {
   hooks.ChooseFile = ChooseDataFile;
   hooks.ShowHourglass = ShowHourglass;
   hooks.RestorePointer = RestorePointer;
+  hooks.ShowSqlLoaderWindow = ShowSqlLoaderWindow;
+  hooks.ShowSqlConnections = [] { ShowSqlConnectionsDialog(MainWindow()); };
+  hooks.AskAddValues = AskAddValues;
+  hooks.ShowCommandWindow = ShowCommandWindowWith;
   MenuHooks().OpenTextLoaderWindow = OpenTextLoaderWindow;
+  MenuHooks().OpenSqlLoaderWindow = OpenSqlLoaderWindow;
   DictionaryWindows().ShowRunLoader = ShowRunDialog;
 }

@@ -429,13 +429,7 @@ void TextLoaderDesign::PromptSaveLoader() {
 }
 
 void TextLoaderDesign::UpdateBrowser(QString database, const QString& name) {
-  if (g_strAppType == QLatin1String("ORV")) {
-    if (!InsertObjectInBrowser(database, QStringLiteral("PROGRAM"), name)) RefreshBrowserView();
-  } else if (IsViewChecked(BrowserView::SearchResults)) {
-    RefreshBrowserView();
-  } else if (IsViewChecked(BrowserView::AllObjects)) {
-    InsertObjectInBrowser(database, QStringLiteral("PROGRAM"), name);
-  }
+  ShowLoaderInBrowser(std::move(database), name);
 }
 
 bool TextLoaderDesign::GenerateLoadProgram(const QString& name) {
