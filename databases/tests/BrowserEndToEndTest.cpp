@@ -38,7 +38,7 @@ TEST_F(BrowserEndToEnd, FillAndInsertAgreeOnTheOrderOfNames) {
 }
 
 TEST_F(BrowserEndToEnd, ADayWithTheDemoDatabase) {
-  MakeDemo();
+  ASSERT_NO_FATAL_FAILURE(MakeDemo());
   // A password-protected database and one whose object names clash with the demo's.
   const QString data = root_->Path("data dir");
   QDir().mkpath(data);
@@ -110,7 +110,7 @@ TEST_F(BrowserEndToEnd, ADayWithTheDemoDatabase) {
 }
 
 TEST_F(BrowserEndToEnd, ASavedChangeOutlivesAKilledServerAndAnUnsavedOneDoesNot) {
-  MakeDemo();
+  ASSERT_NO_FATAL_FAILURE(MakeDemo());
   ASSERT_TRUE(Connect(kPersonalServer, BinDir(), false)) << MessageTexts().join('|').toStdString();
   ASSERT_TRUE(RunDirector("LOCAL", "call db.Define('DEMO', 'saved', 'DIMENSION')"));
   ASSERT_EQ(g_Session.strLogText, "");
@@ -129,7 +129,7 @@ TEST_F(BrowserEndToEnd, ASavedChangeOutlivesAKilledServerAndAnUnsavedOneDoesNot)
 }
 
 TEST_F(BrowserEndToEnd, ClosingTheMainWindowWhileConnectingIsRefused) {
-  MakeDemo();
+  ASSERT_NO_FATAL_FAILURE(MakeDemo());
   StopServer();
   // The close comes while Connect waits for the personal server it started.
   std::vector<bool> refused;
@@ -162,7 +162,7 @@ class EndOfSessionTable : public BrowserEndToEnd, public ::testing::WithParamInt
 
 TEST_P(EndOfSessionTable, TheServerEndsOrIsLeftRunning) {
   const EndCase& c = GetParam();
-  MakeDemo();
+  ASSERT_NO_FATAL_FAILURE(MakeDemo());
   if (c.startedHere) StopServer();
   if (!c.startedHere && c.shutdownAsked) {
     ASSERT_TRUE(RunPlain({"TV_LTVSHUTDOWN = yes"}));
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 TEST_F(BrowserEndToEnd, AServerGoneMidSessionIsReportedOncePerActionAndDisconnectStillEnds) {
-  MakeDemo();
+  ASSERT_NO_FATAL_FAILURE(MakeDemo());
   const QString data = root_->Path("more");
   QDir().mkpath(data);
   const std::string more = (data + "/MORE.DB").toStdString();

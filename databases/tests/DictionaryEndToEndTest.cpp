@@ -83,7 +83,7 @@ class DictionaryEndToEnd : public RealServerTest {
 };
 
 TEST_F(DictionaryEndToEnd, CopyRenameAndDeleteOnTheDemoDatabase) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   // A copy of a variable: its definition and cells, listed at its sorted place.
   names_ = {"punits"};
   Select("DEMO", "Variable", "units");
@@ -130,7 +130,7 @@ TEST_F(DictionaryEndToEnd, CopyRenameAndDeleteOnTheDemoDatabase) {
 }
 
 TEST_F(DictionaryEndToEnd, AServerStoppedMidDialogKeepsTheDialogAndTheBrowser) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const QStringList before = Texts();
   names_ = {"units2"};
   beforeOk_ = [this] {
@@ -145,7 +145,7 @@ TEST_F(DictionaryEndToEnd, AServerStoppedMidDialogKeepsTheDialogAndTheBrowser) {
 }
 
 TEST_F(DictionaryEndToEnd, SearchByEachCriterionAndByThree) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const struct {
     int criterion;
     const char* text;
@@ -170,7 +170,7 @@ TEST_F(DictionaryEndToEnd, SearchByEachCriterionAndByThree) {
 }
 
 TEST_F(DictionaryEndToEnd, ANewDatabaseIsMadeAttachedFirstAndListed) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const QString dir = root_->Path("new dbs");
   QDir().mkpath(dir);
   const auto create = [&](const QString& name) {
@@ -204,7 +204,7 @@ TEST_F(DictionaryEndToEnd, ANewDatabaseIsMadeAttachedFirstAndListed) {
 TEST_F(DictionaryEndToEnd, TheRelationalBuildAgainstAPrivateOdbcSource) {
   if (!daotest::SqliteDriverInstalled()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
   daotest::SandboxDir();  // before the server starts: it reads the same ODBC setup
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   QLA().m_bCreateNewDB = true;
   const QString dir = root_->Path("build dir");
   QDir().mkpath(dir);

@@ -79,7 +79,7 @@ class InterchangeEndToEnd : public RealServerTest {
 };
 
 TEST_F(InterchangeEndToEnd, ExportedByDraggedNamesAndWithAllEveryObjectComesBackIdentical) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   // By dragged names: the list takes them as the drops give them.
   controls::GridCells cells;
   ExportObjectList list(cells);
