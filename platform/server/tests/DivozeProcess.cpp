@@ -175,11 +175,11 @@ void Client::Post(wire::RequestKind kind, std::vector<std::string> args) {
   wire::WriteFrame(fd_, wire::EncodeRequest(wire::Request{kind, std::move(args)}));
 }
 
-std::optional<wire::Response> Client::Send(wire::RequestKind kind, std::vector<std::string> args) {
+std::optional<wire::Response> Client::Send(wire::RequestKind kind, std::vector<std::string> args, int waitMs) {
   if (fd_ < 0 || !wire::WriteFrame(fd_, wire::EncodeRequest(wire::Request{kind, std::move(args)})))
     return std::nullopt;
   std::string payload;
-  if (!wire::ReadFrame(fd_, payload, kWaitMs)) return std::nullopt;
+  if (!wire::ReadFrame(fd_, payload, waitMs)) return std::nullopt;
   return wire::DecodeResponse(payload);
 }
 
@@ -188,8 +188,8 @@ bool Client::Open() {
   return r && r->code == 0;
 }
 
-wire::Reply Client::Execute(const std::string& text) {
-  auto r = Send(wire::RequestKind::Execute, {text});
+wire::Reply Client::Execute(const std::string& text, int waitMs) {
+  auto r = Send(wire::RequestKind::Execute, {text}, waitMs);
   if (!r) return wire::Reply{-1, "<no answer>", {}};
   return r->reply;
 }

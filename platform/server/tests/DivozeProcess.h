@@ -64,11 +64,13 @@ class Client {
   Client(Client&& other) noexcept;
   ~Client();
 
-  std::optional<wire::Response> Send(wire::RequestKind kind, std::vector<std::string> args = {});
+  // The answer within waitMs.
+  std::optional<wire::Response> Send(wire::RequestKind kind, std::vector<std::string> args = {},
+                                     int waitMs = kWaitMs);
   // Opens the session; true when the server answered code 0.
   bool Open();
   // Executes a command text and gives its reply (an empty reply with outcome -1 on failure).
-  wire::Reply Execute(const std::string& text);
+  wire::Reply Execute(const std::string& text, int waitMs = kWaitMs);
   // Sends a request without waiting for the answer.
   void Post(wire::RequestKind kind, std::vector<std::string> args = {});
   void Disconnect();

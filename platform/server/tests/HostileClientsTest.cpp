@@ -115,7 +115,9 @@ TEST(server_HostileClients, AnOversizedReplyAndADroppedConnectionReachTheClientA
   ASSERT_EQ(c->Execute("vb.Text='" + std::string(4 << 20, 'x') + "'").outcome, 0);
   std::string fetches;
   for (int i = 0; i < 17; ++i) fetches += "fetch vb.Text;";
-  wire::Reply big = c->Execute(fetches);
+  // The server builds the whole reply of 68 MiB before it refuses it: seconds of work on a
+  // busy machine, many more under the sanitizer, and no sign of a hang.
+  wire::Reply big = c->Execute(fetches, 6 * kWaitMs);
   EXPECT_NE(big.outcome, 0);
   EXPECT_NE(big.log.find("over the limit"), std::string::npos) << big.log;
   EXPECT_EQ(c->Execute("fetch 1").blocks.size(), 1u);  // the session goes on
