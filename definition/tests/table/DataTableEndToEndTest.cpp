@@ -15,8 +15,6 @@
 #include "CommandChannel.h"
 #include "DataTableView.h"
 #include "DefinitionEndToEnd.h"
-#include "DefinitionWindows.h"
-#include "DictionaryWindows.h"
 #include "Grid.h"
 #include "RealServerFixture.h"
 #include "frmColWidth.h"
@@ -92,37 +90,28 @@ void HoldForScreenshot(const char* moment) {
   if (qEnvironmentVariable("TOLVAR_SHOT_PAUSE") == QLatin1String(moment)) QTest::qWait(6000);
 }
 
-class DataTableEndToEnd : public endtoend::RealServerTest {
+class DataTableEndToEnd : public DefinitionEndToEnd {
  protected:
   void SetUp() override {
-    RealServerTest::SetUp();
+    DefinitionEndToEnd::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    dfn::ResetDfnHooks();
-    InstallDefinitionWindows();
     InstallDataTableWindows();
-    dfn::Hooks().MakeView = [this](dfn::DfnForm& f) { return std::make_unique<PlayedWindow>(f, script_); };
     SetTableBeep([this] { ++beeps_; });
-    MakeDemo();
-    ASSERT_TRUE(Connect(kPersonalServer, endtoend::BinDir(), false)) << MessageTexts().join('|').toStdString();
-    items_->SetListIndex(0);
   }
   void TearDown() override {
     SetTableBeep(nullptr);
-    dfn::ResetDfnHooks();
-    RealServerTest::TearDown();
+    DefinitionEndToEnd::TearDown();
   }
 
   // Opens the object as the dictionary's Edit does, on its Data tab, and plays the script.
   void Table(const QString& name, const QString& type, Script script) {
     bool played = false;
-    script_ = [type, script, &played](frmDfn& w, dfn::DfnForm& f) {
+    Edit(name, type, [type, script, &played](frmDfn& w, dfn::DfnForm& f) {
       played = true;
       ChooseTab(w, type == QLatin1String("RELATION") ? 2 : 3);
       if (script) script(w, f);
       Click(w, "cmdDfn", 0);
-    };
-    UI().SetBusy(0);
-    DictionaryWindows().OpenDefinition(name, type);
+    });
     EXPECT_TRUE(played) << name.toStdString() << " did not open";
   }
   void Server(const QString& command) {
@@ -130,7 +119,6 @@ class DataTableEndToEnd : public endtoend::RealServerTest {
     ASSERT_EQ(g_Session.strLogText, "") << command.toStdString();
   }
 
-  Script script_;
   int beeps_ = 0;
 };
 
