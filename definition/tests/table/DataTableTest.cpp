@@ -243,6 +243,12 @@ TEST_F(DataTable, OpeningSendsOneFetchPerDimensionAndShowsThemAtTheirEdges) {
       EXPECT_EQ(Cells().MaxRows(), 3);
     }
     EXPECT_EQ(Cells().Text(2, 2), "UNITS");
+    if (c.names.size() == 6) {
+      // A change names all six: across, down, then the four pages.
+      md.sent.clear();
+      TypeInto(2, 3, QStringLiteral("5"));
+      EXPECT_EQ(Sent(), (QStringList{"Call vt.ChangeData(1,'UNITS', '5', 'JAN' 'Tents' 'East' 'Shop' 'L' 'Blue' )"}));
+    }
   }
 }
 
