@@ -282,23 +282,28 @@ TEST_F(DataTableEndToEnd, ThePopupMenuOpensTheColumnWidthDialog) {
     QMenu* menu = frmControls::Instance().mnuPopTable;
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
-    bool answered = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<frmColWidth*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      answered = true;
-      EXPECT_EQ(dialog->windowTitle(), "Set Column Widths");
-      EXPECT_EQ(dialog->txtColWidth[0]->text(), "16");
-      EXPECT_EQ(dialog->txtColWidth[1]->text(), "11");
-      dialog->txtColWidth[1]->clear();
-      EXPECT_FALSE(dialog->cmdColWidth[0]->isEnabled());
-      QTest::keyClicks(dialog->txtColWidth[1], "0x");  // digits only
-      EXPECT_EQ(dialog->txtColWidth[1]->text(), "0");
-      QTest::mouseClick(dialog->cmdColWidth[0], Qt::LeftButton);
-    });
-    frmControls::Instance().mnuColWidth->trigger();
-    EXPECT_TRUE(answered);
-    EXPECT_EQ(CellsOf(f).ColWidth(2), 12);
+    // Cancel and the close box change nothing; OK with a data width of 0 shows it 12 wide.
+    for (const QString& answer : QStringList{"Cancel", "close box", "OK"}) {
+      SCOPED_TRACE(answer.toStdString());
+      bool answered = false;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmColWidth*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answered = true;
+        EXPECT_EQ(dialog->windowTitle(), "Set Column Widths");
+        EXPECT_EQ(dialog->txtColWidth[0]->text(), "16");
+        EXPECT_EQ(dialog->txtColWidth[1]->text(), "11");
+        dialog->txtColWidth[1]->clear();
+        EXPECT_FALSE(dialog->cmdColWidth[0]->isEnabled());
+        QTest::keyClicks(dialog->txtColWidth[1], "0x");  // digits only
+        EXPECT_EQ(dialog->txtColWidth[1]->text(), "0");
+        if (answer == "close box") dialog->close();
+        else QTest::mouseClick(dialog->cmdColWidth[answer == "OK" ? 0 : 1], Qt::LeftButton);
+      });
+      frmControls::Instance().mnuColWidth->trigger();
+      EXPECT_TRUE(answered);
+      EXPECT_EQ(CellsOf(f).ColWidth(2), answer == "OK" ? 12 : 11);
+    }
     EXPECT_EQ(CellsOf(f).ColWidth(1), 16);
   });
 }
