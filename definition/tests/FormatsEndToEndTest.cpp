@@ -2,7 +2,9 @@
 // server with the demo database: a formatting formula defined from the tab of units and
 // found selected when units is opened again, the default chosen, cleared by NONE and by
 // deselecting it, and the dictionary's Edit of the formula opening its dialog in EDIT mode;
-// on a network server, a variable defined with sparse composites.
+// on a network server, a variable defined with sparse composites; a reach-through formula
+// over a SQLite table mapped and installed, its mapping shown read-only, its script changed,
+// and its View Data read from the table.
 // Skipped while the server programs are not built.
 #include <gtest/gtest.h>
 
@@ -18,11 +20,13 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "CommandChannel.h"
 #include "CommonDialog.h"
 #include "DefinitionEndToEnd.h"
+#include "DataTableView.h"
 #include "DefinitionWindows.h"
 #include "DfnControls.h"
 #include "DfnHooks.h"
@@ -146,6 +150,7 @@ class ReachThroughEndToEnd : public WindowsEndToEnd {
     daotest::SandboxDir();
     WindowsEndToEnd::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    InstallDataTableWindows();
     ASSERT_TRUE(Connect(kPersonalServer, endtoend::BinDir(), false)) << MessageTexts().join('|').toStdString();
     items_->SetListIndex(0);
     ASSERT_GE(ConnectDataSource([] { return QStringLiteral("Sales"); }), 0) << MessageTexts().join('|').toStdString();
@@ -153,6 +158,25 @@ class ReachThroughEndToEnd : public WindowsEndToEnd {
   void TearDown() override {
     ResetSqlConnections();
     WindowsEndToEnd::TearDown();
+  }
+  void DefineSalesq(const QString& iqScript);
+  // The cells of salesq's data table as its View Data tab shows them, row by row.
+  QStringList ViewData() {
+    QStringList shown;
+    Edit(
+        "salesq",
+        [&](frmDfn& w, dfn::DfnForm& f) {
+          ChooseTab(w, 3);
+          const controls::GridCells& cells = f.Grid("ssVT").cells;
+          for (int r = 1; r <= cells.MaxRows(); ++r) {
+            QStringList row;
+            for (int c = 1; c <= cells.MaxCols(); ++c) row << cells.Text(c, r);
+            shown << row.join('|');
+          }
+          Click(w.Widget("cmdDfn", 0));
+        },
+        QStringLiteral("FORMULA"));
+    return shown;
   }
   // A statement run on the source's own file, beside the administrator and the server.
   static void OnSalesFile(const char* sql) {
@@ -350,8 +374,10 @@ TEST_F(NetworkEndToEnd, AVariableWithSparsityReadsItBack) {
 
 const QString kScript = QStringLiteral("limit region to 'North'\nshow 'a\\b'");
 
-TEST_F(ReachThroughEndToEnd, AFormulaOverATableIsInstalledAndItsMappingShownReadOnly) {
-  Define(1, [](frmDfn& w, dfn::DfnForm&) {
+// salesq DECIMAL <region> defined and installed through the windows: mapped onto sales
+// (region the key, amount the data) with the script given.
+void ReachThroughEndToEnd::DefineSalesq(const QString& iqScript) {
+  Define(1, [iqScript](frmDfn& w, dfn::DfnForm&) {
     auto* name = qobject_cast<QLineEdit*>(w.Widget("txtDfn", 0));
     name->setFocus();
     QTest::keyClicks(name, "salesq");
@@ -365,16 +391,20 @@ TEST_F(ReachThroughEndToEnd, AFormulaOverATableIsInstalledAndItsMappingShownRead
     MapWhenShown("sales", {{2, "region"}, {3, "data variable"}});
     Click(w.Widget("cmdDfn", 17));
     EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(w.Widget("txtDfn", 3))->toPlainText().contains("TV_SQLGEN('SALESQ'"));
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [iqScript] {
       auto* script = qobject_cast<frmIQSel*>(QApplication::activeModalWidget());
       ASSERT_NE(script, nullptr);
-      script->txtIQ->setPlainText(kScript);
+      script->txtIQ->setPlainText(iqScript);
       Click(script->cmdIQ[0]);
     });
     Click(w.Widget("cmdDfn", 16));
     Click(w.Widget("cmdDfn", 1));
     Click(w.Widget("cmdDfn", 0));
   });
+}
+
+TEST_F(ReachThroughEndToEnd, AFormulaOverATableIsInstalledAndItsMappingShownReadOnly) {
+  DefineSalesq(kScript);
   EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join('|').toStdString();
   const std::map<QString, QString> kept{{"SQL_ODBC", "Sales"}, {"SQL_TABLE", "sales"}, {"SQL_DIM", "region"},
                                         {"SQL_DATA", "amount"}, {"SQL_IQSELECT", kScript}};
@@ -412,6 +442,26 @@ TEST_F(ReachThroughEndToEnd, AFormulaOverATableIsInstalledAndItsMappingShownRead
       QStringLiteral("FORMULA"));
   EXPECT_EQ(Property("SQL_IQSELECT", "salesq"), changed);
   EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join('|').toStdString();
+}
+
+TEST_F(ReachThroughEndToEnd, ItsViewDataReadsTheTableWithTvNullAndTheRowLimit) {
+  DefineSalesq(QString());
+  ASSERT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join('|').toStdString();
+  const QStringList heading{"|", "REGION|SALESQ"};
+  EXPECT_EQ(ViewData(), heading + QStringList({"North|12.50", "South|-1.25", "East|", "West|"}));
+
+  const auto server = [](const QString& command) {
+    ASSERT_TRUE(RunDirector(QString(), command)) << command.toStdString();
+    ASSERT_EQ(g_Session.strLogText, "") << command.toStdString();
+  };
+  server(QStringLiteral("TV_NULL = 12.5"));
+  EXPECT_EQ(ViewData(), heading + QStringList({"North|", "South|-1.25", "East|", "West|"})) << "TV_NULL is NA";
+
+  server(QStringLiteral("TV_NULL = NA-\nTV_SQLCAT(TV_SQLPROP 'MAXFETCH') = 1"));
+  const QStringList limited = ViewData().mid(heading.size());
+  ASSERT_EQ(limited.size(), 4);
+  EXPECT_EQ(std::count_if(limited.begin(), limited.end(), [](const QString& row) { return !row.endsWith('|'); }), 1)
+      << limited.join(' ').toStdString();
 }
 
 TEST_F(ReachThroughEndToEnd, ATableThatCannotBeOpenedIsSaidSo) {

@@ -7,7 +7,8 @@
 //   VT.Rotate(SLOT, FROM, TO)      swaps the dimensions at two positions
 //   vt.ChangeData(SLOT, OBJECT, VALUE, D1 ... D6)  writes one cell; DATA_CHANGED
 // The object is found afresh by every command (user databases first), so a page shows
-// what the databases hold now, and a formula is evaluated with its current equation.
+// what the databases hold now, and a formula is evaluated with its current equation (a
+// reach-through formula reads its data column over the session's connection instead).
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "Interpreter.h"
 #include "Lexer.h"
 #include "LibUserDatabases.h"
+#include "ReachThrough.h"
 #include "Rooms.h"
 #include "Session.h"
 #include "TableView.h"
@@ -136,7 +138,9 @@ std::vector<store::Store*> StoresFrom(Exec& x, Database& first) {
 std::vector<wire::Value> PageValues(Exec& x, const Found& f, const std::vector<expr::Point>& points) {
   const std::optional<expr::DataType> type = expr::DataTypeNamed(f.info.definition.dataType);
   std::vector<wire::Value> values;
-  if (f.info.definition.kind == "FORMULA") {
+  if (f.info.definition.kind == "FORMULA" && ReachThroughOf(*f.db, f.info.name)) {
+    values = ReachThroughPage(x, *f.db, f.info, points);  // its data column, over the session's connection
+  } else if (f.info.definition.kind == "FORMULA") {
     expr::AttachedStores stores(StoresFrom(x, *f.db));
     expr::Scope scope;
     scope.dimensions = f.info.dimensionNames;

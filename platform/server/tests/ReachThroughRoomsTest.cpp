@@ -58,6 +58,16 @@ class server_ReachThrough : public ServerFixture {
     return Run("Call VDL.Director('LOCAL', '" + wrapped + "')");
   }
 
+  // The cells of the data table's page as shown texts, row-major.
+  std::vector<std::string> TablePage(const std::string& command) {
+    const wire::Reply r = D(command);
+    EXPECT_EQ(r.log, "") << command;
+    std::vector<std::string> shown;
+    for (const wire::Row& row : r.blocks.empty() ? std::vector<wire::Row>{} : r.blocks[0].rows)
+      shown.push_back(row.cells.at(0).na ? "NA" : ValueText(row.cells.at(0)));
+    return shown;
+  }
+
   std::string Property(const std::string& key, const std::string& object) {
     return FirstValue(Run("fetch obj(property '" + key + "' '" + object + "')")).text;
   }
@@ -153,6 +163,12 @@ TEST_F(server_ReachThrough, APageReadsTheDataColumnByItsKeysWithNullsTvNullAndTh
 
   ASSERT_EQ(D("TV_NULL=7").log, "");
   EXPECT_EQ(Page("amounts", regions), (std::vector<std::string>{"12.5", "-1.25", "NA", "NA"}));
+  // The data table's page of the formula is this read, not its placeholder equation.
+  ASSERT_EQ(D("call vt.initialize(1,'amounts')").log, "");
+  EXPECT_EQ(TablePage("call vt.FetchPageData(1)"), (std::vector<std::string>{"12.5", "-1.25", "NA", "NA"}));
+  ASSERT_EQ(D("call vt.initialize(2,'twice')").log, "");  // regions across, codes down
+  EXPECT_EQ(TablePage("call vt.FetchPageData(2)"),
+            (std::vector<std::string>{"12.5", "NA", "NA", "NA", "NA", "NA", "NA", "NA", "NA", "-1.25", "NA", "NA"}));
   ASSERT_EQ(D("TV_NULL=NA-\nTV_SQLCAT(TV_SQLPROP 'MAXFETCH') = 1").log, "");
   std::vector<std::string> limited = Page("amounts", regions);
   EXPECT_EQ(std::count(limited.begin(), limited.end(), "NA"), 3) << "one row selected";
