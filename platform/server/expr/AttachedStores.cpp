@@ -31,11 +31,18 @@ std::optional<NameInfo> AttachedStores::Resolve(std::string_view name) const {
                   h->info.definition.equation};
 }
 
-std::optional<std::string> AttachedStores::ValueOf(std::string_view dimension, std::string_view value) const {
-  const Held* h = Find(dimension);
+std::optional<std::string> AttachedStores::ValueOf(std::string_view object, std::string_view dimension,
+                                                   std::string_view value) const {
+  const Held* h = Find(object);
   if (!h) return std::nullopt;
-  std::optional<store::ValueId> id = h->store->ValueIdOf(h->info.id, value);
-  return id ? h->store->ValueText(*id) : std::nullopt;
+  const std::vector<std::string>& names = h->info.dimensionNames;
+  const std::vector<store::ObjectId>& ids = h->info.definition.dimensions;
+  for (std::size_t i = 0; i < names.size() && i < ids.size(); ++i) {
+    if (!SameName(names[i], dimension)) continue;
+    std::optional<store::ValueId> id = h->store->ValueIdOf(ids[i], value);
+    return id ? h->store->ValueText(*id) : std::nullopt;
+  }
+  return std::nullopt;
 }
 
 std::optional<store::ValueId> AttachedStores::IdOf(store::Store& s, store::ObjectId dimension,

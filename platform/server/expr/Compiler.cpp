@@ -228,7 +228,7 @@ class Compiler {
       if (i == info.dimensions.size()) Fail(at, "not a dimension of " + info.name);
       if (qualified[i]) Fail(at, "this dimension is qualified twice");
       at.word = q.word;
-      std::optional<std::string> value = names_.ValueOf(info.dimensions[i], q.value);
+      std::optional<std::string> value = names_.ValueOf(info.name, info.dimensions[i], q.value);
       if (!value) Fail(at, "not a value of " + info.dimensions[i]);
       qualified[i] = true;
       slots[i] = {Slot::From::Fixed, 0, *value};

@@ -26,9 +26,12 @@ class NameResolver {
   // The object a name (any case) stands for in the attached databases, searched in their
   // order; nothing when none holds it.
   virtual std::optional<NameInfo> Resolve(std::string_view name) const = 0;
-  // The dimension's value (found without regard to case) as the dimension holds it;
-  // nothing when it has no such value.
-  virtual std::optional<std::string> ValueOf(std::string_view dimension, std::string_view value) const = 0;
+  // A value of one of the object's dimensions (found without regard to case) as the
+  // dimension holds it; nothing when it has no such value. The dimension is the one of the
+  // database the object was found in (by Resolve), not the first database that holds a
+  // dimension of that name: two databases may each hold a dimension of one name.
+  virtual std::optional<std::string> ValueOf(std::string_view object, std::string_view dimension,
+                                             std::string_view value) const = 0;
 };
 
 }  // namespace divoze::expr

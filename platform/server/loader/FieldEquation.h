@@ -12,8 +12,9 @@ class FieldValueNames : public expr::NameResolver {
  public:
   explicit FieldValueNames(const expr::NameResolver& inner) : inner_(inner) {}
   std::optional<expr::NameInfo> Resolve(std::string_view name) const override;
-  std::optional<std::string> ValueOf(std::string_view dimension, std::string_view value) const override {
-    return inner_.ValueOf(dimension, value);
+  std::optional<std::string> ValueOf(std::string_view object, std::string_view dimension,
+                                     std::string_view value) const override {
+    return inner_.ValueOf(object, dimension, value);
   }
 
  private:

@@ -185,6 +185,53 @@ TEST_F(server_SetupRooms, LanguagesInBothScopes) {
   EXPECT_NE(Refused("call vdl.LangMnt('DATABASE','LIST', NA, NA, 'SALES')"), "");
 }
 
+TEST_F(server_SetupRooms, EachInstalledDatabaseChecksAndChangesItsOwnLanguages) {
+  // Two installed databases, each with a TV_LANGUAGE of its own; SALES comes first in the
+  // search order and already knows FRENCH.
+  ASSERT_EQ(Run("dtb create 'OTHER.DB'\ndtb attach 'OTHER.DB' rw").log, "");
+  Ok("call vdl.DBInst('SALES')");
+  Ok("call vdl.DBInst('OTHER')");
+  const auto lang = [](const std::string& op, const std::string& name, const std::string& language,
+                       const std::string& db) {
+    return "call vdl.LangMnt('DATABASE','" + op + "'," + name + "," + language + ", '" + db + "')";
+  };
+  const auto isValue = [&](const std::string& args) {
+    const wire::Reply r = Run("fetch isvalue(" + args + ")");
+    if (r.outcome != 0 || r.blocks.empty()) return -1;
+    return r.blocks[0].rows.at(0).cells.at(0).boolean ? 1 : 0;
+  };
+  Ok(lang("ADD", "'FRENCH'", "NA", "SALES"));
+
+  EXPECT_EQ(isValue("TV_LANGUAGE, 'FRENCH', 'OTHER'"), 0) << "the first database's FRENCH is not OTHER's";
+  Ok(lang("ADD", "'FRENCH'", "NA", "OTHER"));
+  Ok(lang("ADD", "'GERMAN'", "NA", "OTHER"));
+  EXPECT_NE(Refused(lang("ADD", "'german'", "NA", "OTHER")).find("already"), std::string::npos);
+  Ok(lang("CURLANG", "na", "'german'", "OTHER"));
+  EXPECT_EQ(isValue("TV_LANGUAGE, 'german', 'other'"), 1);
+  EXPECT_EQ(isValue("TV_LANGUAGE, 'GERMAN', 'SALES'"), 0);
+  EXPECT_EQ(isValue("TV_LANGUAGE, 'GERMAN'"), 0) << "a bare name keeps the search order";
+  EXPECT_EQ(isValue("TV_LANGUAGE, 'X', 'NOSUCH'"), -1) << "a database not attached";
+  EXPECT_EQ(isValue("product, 'Tents', 'OTHER'"), -1) << "a dimension of another database only";
+  wire::Reply deleted = Ok(lang("DELETE", "'FRENCH'", "NA", "OTHER"));
+  EXPECT_EQ(Value(deleted).text, "GERMAN");
+
+  // SALES is untouched.
+  wire::Reply list = Ok(lang("LIST", "NA", "NA", "SALES"));
+  EXPECT_EQ(Edge(list), std::vector<std::string>{"FRENCH"});
+  EXPECT_TRUE(list.blocks.at(1).rows.at(0).cells.at(0).na);
+  list = Ok(lang("LIST", "NA", "NA", "OTHER"));
+  EXPECT_EQ(Edge(list), std::vector<std::string>{"GERMAN"});
+  EXPECT_EQ(list.blocks.at(1).rows.at(0).cells.at(0).text, "GERMAN");
+  EXPECT_EQ(isValue("TV_LANGUAGE, 'FRENCH'"), 1);
+
+  // A qualifier's value is one of the qualified object's own dimension.
+  ASSERT_EQ(Run("call db.Define('OTHER', 'greeting', 'VARIABLE', 'TEXT <TV_LANGUAGE>')").log, "");
+  for (const auto& [language, parses] : std::vector<std::pair<std::string, int>>{{"GERMAN", 1}, {"FRENCH", 0}}) {
+    ASSERT_EQ(Run("parse 'greeting(tv_language \\'" + language + "\\')'").log, "");
+    EXPECT_EQ(Value(Run("fetch info(parse, parseable)")).boolean ? 1 : 0, parses) << language;
+  }
+}
+
 TEST_F(server_SetupRooms, SystemStateLastsAcrossSessionsAndRestartsAndNeverHoldsUpAReader) {
   Ok("call vdl.LangMnt('SYSTEM','ADD','FRENCH',NA, '')");
   Ok("TV_SYSCLOSEPRG = 'it\\'s C:\\\\shut'");

@@ -25,7 +25,7 @@ struct Names : NameResolver {
     if (n == "P") return NameInfo{ObjectKind::Program, "P", "", {}, {}};
     return std::nullopt;
   }
-  std::optional<std::string> ValueOf(std::string_view, std::string_view value) const override {
+  std::optional<std::string> ValueOf(std::string_view, std::string_view, std::string_view value) const override {
     return value.size() == 1 ? std::optional<std::string>(value) : std::nullopt;
   }
 };

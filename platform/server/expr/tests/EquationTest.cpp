@@ -27,7 +27,7 @@ struct FakeNames : NameResolver {
     auto it = objects.find(UpperCase(name));
     return it == objects.end() ? std::nullopt : std::optional<NameInfo>(it->second);
   }
-  std::optional<std::string> ValueOf(std::string_view dim, std::string_view value) const override {
+  std::optional<std::string> ValueOf(std::string_view, std::string_view dim, std::string_view value) const override {
     auto it = values.find(UpperCase(dim));
     if (it != values.end())
       for (const std::string& v : it->second)
