@@ -23,14 +23,11 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
-#include "CellTable.h"
-#include "DirectFile.h"
+#include "DirectCells.h"
 #include "Mdlink.h"
 #include "Pds.h"
-#include "Schema.h"
 #include "StandInRoot.h"
 #include "TextLoaderCommands.h"
 
@@ -108,75 +105,6 @@ std::string GenloadCommand(const std::string& database, const std::string& file,
       .toStdString();
 }
 
-// --- the same work done directly: prepared upserts into a file of the same schema
-
-class Direct : bench::DirectFile {
- public:
-  Direct(const fs::path& file, int side, bool fullDimensions) : DirectFile(file) {
-    divoze::store::CreateSchema(db());
-    Exec("INSERT INTO objects(name, name_key, kind, data_type) VALUES('x', 'X', 'DIMENSION', 'TEXT'),"
-         " ('y', 'Y', 'DIMENSION', 'TEXT'), ('v', 'V', 'VARIABLE', 'DECIMAL')");
-    addValue_ = Prepare("INSERT INTO dim_values(dimension, position, value, value_key) VALUES(?1, ?2, ?3, ?4)");
-    findValue_ = Prepare("SELECT id FROM dim_values WHERE dimension = ?1 AND value_key = ?2");
-    upsertCell_ = Prepare("INSERT INTO cells(object, coords, value) VALUES(3, ?1, ?2)"
-                          " ON CONFLICT(object, coords) DO UPDATE SET value = excluded.value");
-    if (fullDimensions) {
-      Exec("BEGIN");
-      for (int d = 1; d <= 2; ++d)
-        for (int i = 0; i < side; ++i) ValueId(d, (d == 1 ? "x" : "y") + std::to_string(i), true);
-      Exec("COMMIT");
-      ids_[0].clear();
-      ids_[1].clear();
-    }
-  }
-  // Reads the file and writes its cells, committing every `every` records (0: at the end).
-  void Load(const fs::path& file, int every, bool append) {
-    std::ifstream in(file);
-    std::string line;
-    int n = 0;
-    Exec("BEGIN IMMEDIATE");
-    while (std::getline(in, line)) {
-      const std::size_t a = line.find(','), b = line.find(',', a + 1);
-      const sqlite3_int64 x = ValueId(1, line.substr(0, a), append), y = ValueId(2, line.substr(a + 1, b - a - 1), append);
-      const std::string coords = divoze::store::CoordinatesKey({x, y}).bytes;
-      sqlite3_bind_blob(upsertCell_, 1, coords.data(), static_cast<int>(coords.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_double(upsertCell_, 2, std::strtod(line.c_str() + b + 1, nullptr));
-      Step(upsertCell_);
-      sqlite3_reset(upsertCell_);
-      if (every > 0 && ++n % every == 0) Exec("COMMIT; BEGIN IMMEDIATE");
-    }
-    Exec("COMMIT");
-  }
-
- private:
-  // The value's id, remembered; a value not there yet is appended when append is set.
-  sqlite3_int64 ValueId(int dimension, const std::string& value, bool append) {
-    auto& ids = ids_[dimension - 1];
-    const std::string key = Upper(value);
-    if (auto it = ids.find(key); it != ids.end()) return it->second;
-    sqlite3_bind_int64(findValue_, 1, dimension);
-    sqlite3_bind_text(findValue_, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_int64 id = Step(findValue_) ? sqlite3_column_int64(findValue_, 0) : 0;
-    sqlite3_reset(findValue_);
-    if (!id) {
-      if (!append) Die("no value " + value);
-      sqlite3_bind_int64(addValue_, 1, dimension);
-      sqlite3_bind_int64(addValue_, 2, ++positions_[dimension - 1]);
-      sqlite3_bind_text(addValue_, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_text(addValue_, 4, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      Step(addValue_);
-      sqlite3_reset(addValue_);
-      id = sqlite3_last_insert_rowid(db());
-    }
-    ids.emplace(key, id);
-    return id;
-  }
-
-  sqlite3_stmt *addValue_ = nullptr, *findValue_ = nullptr, *upsertCell_ = nullptr;
-  std::unordered_map<std::string, sqlite3_int64> ids_[2];
-  sqlite3_int64 positions_[2] = {0, 0};
-};
-
 // Makes database NAME in the server's home with x, y and v; full: x and y hold their values.
 void MakeDatabase(Session& s, const std::string& name, int side, bool full) {
   std::string text = "dtb create '" + name + ".DB'\ndtb attach '" + name + ".DB' rw\n" +
@@ -209,9 +137,20 @@ Timing RunBoth(Session& s, const fs::path& root, const fs::path& data, const std
   s.Run("call L('" + data.string() + "',1,-1,-1,'-1','-1'," + std::to_string(every > 0 ? every : -1) + ",0)");
   t.loader = Seconds(start);
   s.Run("dtb detach " + name);
-  Direct d(root / (name + "-direct.db"), side, !append);
+  bench::DirectCells d(root / (name + "-direct.db"), side, !append);
   start = Clock::now();
-  d.Load(data, every, append);
+  std::ifstream in(data);
+  std::string line;
+  d.Load(
+      [&](std::string& x, std::string& y, double& value) {
+        if (!std::getline(in, line)) return false;
+        const std::size_t a = line.find(','), b = line.find(',', a + 1);
+        x = line.substr(0, a);
+        y = line.substr(a + 1, b - a - 1);
+        value = std::strtod(line.c_str() + b + 1, nullptr);
+        return true;
+      },
+      every, append);
   t.direct = Seconds(start);
   return t;
 }

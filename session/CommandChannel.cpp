@@ -101,8 +101,6 @@ bool ReadResponseLog() {
   return true;
 }
 
-namespace {
-
 // The command as the Director's quoted argument: every ' written \'. A hyphen that ends a line
 // is written \- as well: inside a literal "-" or "--" before a line end would stand for the
 // line break alone, and the command would lose its continuation marks (the blank-separated
@@ -123,8 +121,6 @@ QString DirectorArgument(const QString& command) {
   }
   return out;
 }
-
-}  // namespace
 
 bool RunDirector(const QString& context, const QString& command) {
   UI().SetBusy(0);

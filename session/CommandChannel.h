@@ -37,6 +37,8 @@ bool ReadResponseLog();
 // context. Shows 7412 and returns false when the command did not go through; the log is
 // never shown here.
 bool RunDirector(const QString& context, const QString& command);
+// The command as the Director call's quoted argument, as RunDirector writes it.
+QString DirectorArgument(const QString& command);
 
 // Sends "fetch " + query and returns the value typed by its value type: Boolean as a short
 // (1 = true), Long and Date as an int, Single as a float, Double as a double, String and ID
