@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -34,6 +35,20 @@ class PersonalServer {
     ::waitpid(pid_, nullptr, 0);
   }
   pid_t pid() const { return pid_; }
+  // How the process ended, once it ends within a second (it is reaped then, and pid() is
+  // no longer its number), or that it still runs.
+  std::string Fate() {
+    int status = 0;
+    auto until = Clock::now() + std::chrono::seconds(1);
+    while (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) != pid_) {
+      if (Clock::now() > until) return "it still runs";
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (pid_ <= 0) return "it was never started";
+    pid_ = -1;
+    return WIFSIGNALED(status) ? "it was ended by signal " + std::to_string(WTERMSIG(status))
+                               : "it exited with " + std::to_string(WEXITSTATUS(status));
+  }
 
   // A session once the server answers (at most 10 seconds).
   int Open() const {
@@ -119,7 +134,11 @@ TEST(MdlinkEndToEnd, WaitLimitEndsTheCallOfAStoppedServer) {
   EXPECT_EQ(MdServerExecute(h, "fetch 1"), 0);
   auto spent = Clock::now() - start;
   ::kill(server.pid(), SIGCONT);
-  EXPECT_GE(spent, std::chrono::milliseconds(1900));
+  // Only a signal that kills ends a stopped process, so a call that ends early says how the
+  // server fared.
+  if (spent < std::chrono::milliseconds(1900))
+    ADD_FAILURE() << "the call ended after " << std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()
+                  << " ms; the server: " << server.Fate();
   EXPECT_LT(spent, std::chrono::seconds(10));
   EXPECT_EQ(MdServerExecute(h, "fetch 1"), 0);  // the session ended with the wait
   MdClose(h);
