@@ -96,7 +96,9 @@ void LanguageSetup::Delete() {
 }
 
 void LanguageSetup::Add() {
-  const QString typed = PromptDimensionValue(GetResString(3608), GetResString(3612), m_dimension, -1, QString(), 0, 61);
+  // Each installed database has its own language dimension: the check asks the one being set up.
+  const QString typed = PromptDimensionValue(GetResString(3608), GetResString(3612), m_dimension, -1, QString(), 0, 61,
+                                             SystemScope() ? QString() : m_database);
   if (typed.isEmpty()) return;
   const QString name = typed.toUpper();
   BusyLevel busy;

@@ -40,9 +40,11 @@ QString ObjectExistsQuery(const QString& name) {
   return QStringLiteral("exists('") + QuoteLiteral(name) + QStringLiteral("')");
 }
 
-QString DimensionValueQuery(const QString& dimension, const QString& value) {
-  return QStringLiteral("isvalue(") + dimension + QStringLiteral(", '") + QuoteLiteral(value.toUpper()) +
-         QStringLiteral("')");
+QString DimensionValueQuery(const QString& dimension, const QString& value, const QString& database) {
+  QString query = QStringLiteral("isvalue(") + dimension + QStringLiteral(", '") + QuoteLiteral(value.toUpper()) +
+                  QLatin1Char('\'');
+  if (!database.isEmpty()) query += QStringLiteral(", '") + QuoteLiteral(database) + QLatin1Char('\'');
+  return query + QLatin1Char(')');
 }
 
 bool IsPlainName(const QString& name) {
@@ -83,7 +85,8 @@ QString PromptObjectName(const QString& caption, const QString& prompt, int chec
 }
 
 QString PromptDimensionValue(const QString& caption, const QString& prompt, const QString& dimension,
-                             int checkExists, const QString& defaultValue, int maxLength, int helpContextId) {
+                             int checkExists, const QString& defaultValue, int maxLength, int helpContextId,
+                             const QString& database) {
   DimensionValuePrompt p;
   p.caption = caption;
   p.prompt = prompt;
@@ -91,6 +94,7 @@ QString PromptDimensionValue(const QString& caption, const QString& prompt, cons
   p.maxLength = maxLength;
   p.helpContextId = helpContextId;
   g_NameDialog.strName = dimension;
+  g_NameDialog.strValueDatabase = database;
   g_NameDialog.bCheckExists = checkExists;
   if (NamePromptHooks().ShowDimensionValue) {
     NamePromptHooks().ShowDimensionValue(p);
@@ -135,7 +139,7 @@ bool AcceptDimensionValue(const QString& value) {
                   MsgIcon::Exclamation);
       return false;
     }
-    switch (Ask(DimensionValueQuery(dimension, value))) {
+    switch (Ask(DimensionValueQuery(dimension, value, g_NameDialog.strValueDatabase))) {
       case CheckAnswer::Yes:
         g_NameDialog.strValue.clear();
         ShowMessage(QLatin1Char('\'') + value + GetResString(3605), GetResString(3606), MsgIcon::Exclamation);

@@ -21,6 +21,7 @@ struct NameDialogResult {
   int bCheckExists = 0;  // in: -1 refuses a name (or value) that exists; only -1 switches the test on
   QString strValue;      // out of frmDimVal: the value entered; "" after Cancel or when the dimension does not exist
   QString strDatabase;   // out of frmNewObj: the database list's text at OK
+  QString strValueDatabase;  // in to frmDimVal: the database whose own dimension is checked ("" = search order)
 };
 extern NameDialogResult g_NameDialog;
 
@@ -63,8 +64,10 @@ QString PromptObjectName(const QString& caption, const QString& prompt, int chec
                          int maxLength, int allowEmpty, bool withDatabase, QString& database, int filterKeys,
                          int helpContextId = 0);
 // Returns the value entered ("" = no value), as typed.
+// With database, the value is checked in that database's own dimension.
 QString PromptDimensionValue(const QString& caption, const QString& prompt, const QString& dimension,
-                             int checkExists, const QString& defaultValue, int maxLength, int helpContextId = 0);
+                             int checkExists, const QString& defaultValue, int maxLength, int helpContextId = 0,
+                             const QString& database = QString());
 
 // The windows' buttons. Accept* answers whether the window may close; when it answers
 // false it has shown why (the name exists, or the check failed).
@@ -75,7 +78,7 @@ void CancelDimensionValue();
 
 // The check texts.
 QString ObjectExistsQuery(const QString& name);
-QString DimensionValueQuery(const QString& dimension, const QString& value);
+QString DimensionValueQuery(const QString& dimension, const QString& value, const QString& database = QString());
 // Whether a dimension name can stand unquoted in a command: letters, digits, "_" and ".",
 // not starting with a digit or ".".
 bool IsPlainName(const QString& name);

@@ -183,6 +183,35 @@ TEST_F(SetupEndToEnd, LanguagesInBothScopes) {
   EXPECT_EQ(demo.Entries(), (QStringList{"Windows Default", "FRENCH"}));
 }
 
+// Each installed database keeps its own languages: a language the first database in the search
+// order holds is no reason to refuse it in the second.
+TEST_F(SetupEndToEnd, TheSecondInstalledDatabaseChecksItsOwnLanguages) {
+  Install();
+  ASSERT_TRUE(RunDirector("LOCAL", "dtb create 'OTHER.DB'"));
+  ASSERT_TRUE(RunDirector("LOCAL", "dtb attach 'OTHER.DB'"));
+  ASSERT_TRUE(RunDirector(QString(), InstallCommand("OTHER")));
+  ASSERT_TRUE(g_Session.strLogText.isEmpty()) << g_Session.strLogText.toStdString();
+
+  LanguageSetup demo("DATABASE", "DEMO");
+  demo.Load();
+  answers_ = {"french"};
+  demo.Add();
+  ASSERT_EQ(demo.Languages(), QStringList{"FRENCH"}) << MessageTexts().join('|').toStdString();
+
+  LanguageSetup other("DATABASE", "OTHER");
+  other.Load();
+  answers_ = {"French"};
+  other.Add();
+  EXPECT_EQ(other.Languages(), QStringList{"FRENCH"}) << MessageTexts().join('|').toStdString();
+  answers_ = {"french"};
+  other.Add();
+  EXPECT_EQ(LastTitle(), "Value Exists") << "now OTHER holds it too";
+
+  LanguageSetup demoAgain("DATABASE", "DEMO");
+  demoAgain.Load();
+  EXPECT_EQ(demoAgain.Entries(), (QStringList{"Windows Default", "FRENCH"}));
+}
+
 TEST_F(SetupEndToEnd, TheShutdownProgramIsSetClearedAndReadInANewSession) {
   answers_ = {"  it's C:\\shut down  "};
   SetSystemShutdownProgram();

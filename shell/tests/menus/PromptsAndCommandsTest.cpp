@@ -106,6 +106,8 @@ TEST_F(menus_Prompts, DimensionValueRefusesAnExistingValue) {
   EXPECT_TRUE(AcceptDimensionValue("french"));
   EXPECT_EQ(g_NameDialog.strValue, "french") << "tested in upper case, returned as typed";
   EXPECT_EQ(Sent().back(), "fetch isvalue(language, 'FRENCH')");
+  EXPECT_EQ(DimensionValueQuery("language", "french", "o'db"), "isvalue(language, 'FRENCH', 'o\\'db')")
+      << "the database's own dimension, its name quoted";
 }
 
 TEST_F(menus_Prompts, DimensionValueWithoutItsDimensionOrWithAFailedCheck) {
