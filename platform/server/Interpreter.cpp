@@ -91,6 +91,7 @@ void Exec::RunStatement(const Statement& st) {
       return;
     case Statement::Kind::Assign: {
       const Program* p = library_.FindProgram(st.target.text);
+      if (!p && st.target.kind == Expr::Kind::Call && library_.AssignObject(*this, st.target, st.expr)) return;
       if (!p) CannotRun("unknown variable " + st.target.text);
       if (!p->assign) CannotRun(st.target.text + " cannot be assigned");
       wire::Value v = Evaluate(st.expr);
@@ -141,6 +142,7 @@ wire::Value Exec::Evaluate(const Expr& e) {
       CannotRun("unknown program or variable " + e.text);
     case Expr::Kind::Call:
       if (const Program* p = library_.FindProgram(e.text)) return Invoke(*p, e);
+      if (std::optional<wire::Value> v = library_.ObjectValue(*this, e)) return *v;
       CannotRun("unknown program " + e.text);
   }
   CannotRun("unknown expression");

@@ -29,6 +29,21 @@ bool Library::RunObjectStatement(Exec& x, const Statement& st) const {
   return false;
 }
 
+void Library::AddObjectValues(ObjectValueFn read) { objectValues_.push_back(std::move(read)); }
+void Library::AddObjectAssignments(ObjectAssignFn assign) { objectAssignments_.push_back(std::move(assign)); }
+
+std::optional<wire::Value> Library::ObjectValue(Exec& x, const Expr& e) const {
+  for (const ObjectValueFn& read : objectValues_)
+    if (std::optional<wire::Value> v = read(x, e)) return v;
+  return std::nullopt;
+}
+
+bool Library::AssignObject(Exec& x, const Expr& target, const Expr& value) const {
+  for (const ObjectAssignFn& assign : objectAssignments_)
+    if (assign(x, target, value)) return true;
+  return false;
+}
+
 const Program* Library::FindProgram(std::string_view name) const {
   auto it = programs_.find(UpperCase(name));
   return it == programs_.end() ? nullptr : &it->second;

@@ -4,6 +4,7 @@
 // to case.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,12 @@ using TextStatementFn = std::function<void(Exec&, std::string_view rest)>;
 // program stored in a database, a bare NAME): true when it ran, false when it knows the
 // name no more than the library does.
 using ObjectStatementFn = std::function<bool(Exec&, const Statement&)>;
+// The value of NAME(args) for a NAME no built-in program has (an object of the databases
+// qualified by values of its dimensions): nothing when it does not know the name either.
+using ObjectValueFn = std::function<std::optional<wire::Value>(Exec&, const Expr&)>;
+// Assigns the value of `value` to NAME(args) for a NAME no built-in program has: false when
+// it does not know the name (it evaluates `value` only for a name it knows).
+using ObjectAssignFn = std::function<bool(Exec&, const Expr& target, const Expr& value)>;
 
 struct Program {
   std::string name;
@@ -46,18 +53,25 @@ class Library {
   // A runner of the statements that name objects of the databases; runners are asked in
   // the order they were added, and the first that knows the statement runs it.
   void AddObjectStatements(ObjectStatementFn run);
+  // Readers and writers of qualified objects, asked in the order they were added.
+  void AddObjectValues(ObjectValueFn read);
+  void AddObjectAssignments(ObjectAssignFn assign);
 
   const Program* FindProgram(std::string_view name) const;
   const StatementFn* FindStatement(std::string_view word) const;
   const TextStatementFn* FindTextStatement(std::string_view word) const;
   // False when no runner knows the name.
   bool RunObjectStatement(Exec& x, const Statement& st) const;
+  std::optional<wire::Value> ObjectValue(Exec& x, const Expr& e) const;
+  bool AssignObject(Exec& x, const Expr& target, const Expr& value) const;
 
  private:
   std::map<std::string, Program> programs_;        // by upper-case name
   std::map<std::string, StatementFn> statements_;  // by upper-case word
   std::map<std::string, TextStatementFn> textStatements_;  // by upper-case word
   std::vector<ObjectStatementFn> objectStatements_;
+  std::vector<ObjectValueFn> objectValues_;
+  std::vector<ObjectAssignFn> objectAssignments_;
 };
 
 }  // namespace divoze

@@ -11,7 +11,7 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterFilesRoom, RegisterNamesRoom,
     RegisterPropertiesRoom, RegisterDictionaryRoom, RegisterSearchRoom, RegisterNewDatabaseRoom,
     RegisterDfnObjRoom, RegisterFormatsRoom, RegisterSqlOptionsRoom, RegisterReachThroughRoom,
-    RegisterCurrentObjectRoom, RegisterTextRoom, RegisterInstallRoom, RegisterNumberFormatsRoom, RegisterHierMntRoom,
+    RegisterCurrentObjectRoom, RegisterTextRoom, RegisterInstallRoom, RegisterNumberFormatsRoom,
     RegisterSetupRoom, RegisterLanguagesRoom, RegisterSelectionsRoom, RegisterRelationsRoom,
     RegisterShutdownProgramRoom,
     RegisterTableRoom,
@@ -19,6 +19,7 @@ constexpr void (*kRooms[])(Library&) = {
     RegisterValidObjRoom, RegisterDlRoom, RegisterDlRunRoom,  // loader programs run before other programs
     RegisterDlChecksRoom,
     RegisterSqRoom, RegisterSqRunRoom,
+    RegisterHierarchiesRoom, RegisterHierMntDimRoom, RegisterValueListsRoom, RegisterValueDataRoom,
     RegisterProgramsRoom,
 };
 }  // namespace

@@ -25,7 +25,6 @@ void RegisterCurrentObjectRoom(Library& lib);  // cns, ld, eq, cmp, chgdfn
 void RegisterTextRoom(Library& lib);           // inschars
 void RegisterInstallRoom(Library& lib);        // VDL.DmInst, vdl.dmUnInst
 void RegisterNumberFormatsRoom(Library& lib);  // TV_MsNumFmtCalc, TV_MSNFMTCALCALL, vdl.DelProperty, vdl.NumFmtWarn
-void RegisterHierMntRoom(Library& lib);        // vdl.HierMnt
 void RegisterSetupRoom(Library& lib);          // vdl.DBMntProp, vdl.DBInst, vdl.DBUnInst, VDL.VLDLANGDIM
 void RegisterLanguagesRoom(Library& lib);      // vdl.LangMnt
 void RegisterSelectionsRoom(Library& lib);     // vdl.SelMnt, TV_SELVALUE, TV_SELLANGSCRIPT
@@ -44,6 +43,10 @@ void RegisterDlChecksRoom(Library& lib);  // dl.testlimit, parse, info(parse, pa
 void RegisterSqRoom(Library& lib);      // sq.CheckType, sq.Sum, DL.SetMore, SQ.SaveLoader
 void RegisterSqRunRoom(Library& lib);   // running relational loader programs: call NAME
 void RegisterTableRoom(Library& lib);   // vt.Validate, vt.initialize, vt.FetchDimVals, vt.FetchPageData, VT.Rotate, vt.ChangeData
+void RegisterHierarchiesRoom(Library& lib);  // vdl.HierMntMode, vdl.HierSetup, vdl.HierGetInfo, vdl.HierMnt
+void RegisterHierMntDimRoom(Library& lib);   // vdl.HierMntDim
+void RegisterValueListsRoom(Library& lib);   // VDL.CreateVList, vdl.GetVList, vdl.HierSort, VDL.KillVList
+void RegisterValueDataRoom(Library& lib);    // convert, qualified objects read and assigned
 
 // The server's whole library: every room above.
 Library BuildLibrary();

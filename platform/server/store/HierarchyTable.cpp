@@ -86,7 +86,7 @@ std::optional<HierarchyPlace> HierarchyTable::Place(HierarchyId hierarchy, Value
   if (!q.Step()) return std::nullopt;
   HierarchyPlace p;
   if (!q.IsNull(0)) p.parent = q.Int(0);
-  p.order = static_cast<int>(q.Int(1));
+  p.order = q.Real(1);
   p.level = static_cast<int>(q.Int(2));
   return p;
 }

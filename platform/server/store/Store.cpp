@@ -8,6 +8,7 @@
 #include "Lexer.h"
 #include "Schema.h"
 #include "StoreWrite.h"
+#include "ValuesTabStatements.h"
 #include "Values.h"
 
 namespace divoze::store {
@@ -39,7 +40,8 @@ Store::Store(sqlite3* db, std::string databaseName, std::function<void()> beginW
       meta_(db, "SELECT value FROM meta WHERE key = ?1"),
       setMeta_(db, "INSERT INTO meta(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"),
       removeMeta_(db, "DELETE FROM meta WHERE key = ?1"),
-      images_(std::make_unique<ImageStatements>(db)) {}
+      images_(std::make_unique<ImageStatements>(db)),
+      valuesTab_(std::make_unique<ValuesTabStatements>(db)) {}
 
 Store::~Store() = default;
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,7 @@
 namespace divoze::store {
 
 struct ImageStatements;
+struct ValuesTabStatements;
 
 class Store {
   class Write;
@@ -139,6 +141,26 @@ class Store {
   void SetHierarchyPlace(HierarchyId hierarchy, ValueId value, const HierarchyPlace& place);
   std::optional<HierarchyPlace> HierarchyPlaceOf(HierarchyId hierarchy, ValueId value);
   std::vector<ValueId> HierarchyChildren(HierarchyId hierarchy, ValueId parent);
+
+  // --- the values tab (StoreValuesTab.cpp)
+  // The dimension's value ids in position order (no texts are read).
+  std::vector<ValueId> ValueIdsInOrder(ObjectId dimension);
+  // Each value's id, short and long label ("" for none), in position order.
+  std::vector<std::tuple<ValueId, std::string, std::string>> ValueLabelsInOrder(ObjectId dimension);
+  // Puts the values before the dimension's first one, in their order, as one write; refused
+  // for an empty value or one the dimension holds in any case (then none is added).
+  void InsertValuesFirst(std::string_view dimension, const std::vector<std::string>& values);
+  // Every place the hierarchy keeps, by value id.
+  std::vector<std::pair<ValueId, HierarchyPlace>> HierarchyPlaces(HierarchyId hierarchy);
+  // The deepest level its places hold (0 for none).
+  int HierarchyDepth(HierarchyId hierarchy);
+  // The levels of values, as one write (a value without a place gets one at the top).
+  void SetValueLevels(HierarchyId hierarchy, const std::vector<std::pair<ValueId, int>>& levels);
+  // The names of levels 1, 2, ... in place of those it had.
+  void SetHierarchyLevelNames(HierarchyId hierarchy, const std::vector<std::string>& names);
+  // Removes the hierarchy with its levels and places; a saved selection sorted or limited
+  // by it is no longer.
+  void DeleteHierarchy(HierarchyId hierarchy);
 
   // --- programs
   // The lines of a program-like object; nothing when the database has no such object.
@@ -266,6 +288,7 @@ class Store {
   std::unique_ptr<SystemTable> system_;  // only while the file holds the system's tables
   Statement savepoint_, release_, rollbackTo_, batch_, batchRelease_, batchRollback_, meta_, setMeta_, removeMeta_;
   std::unique_ptr<ImageStatements> images_;
+  std::unique_ptr<ValuesTabStatements> valuesTab_;
 };
 
 // The seven kinds of object.

@@ -222,7 +222,7 @@ void Store::PutHierarchies(ObjectId dimension, const ObjectImage& image, ValueId
     for (const PlaceImage& p : h.places) {
       auto value = ids.find(UpperCase(p.value));
       if (value == ids.end()) continue;
-      HierarchyPlace place{std::nullopt, p.order, p.level};
+      HierarchyPlace place{std::nullopt, static_cast<double>(p.order), p.level};
       if (p.parent) {
         auto parent = ids.find(UpperCase(*p.parent));
         if (parent == ids.end() || parent->second == value->second) continue;

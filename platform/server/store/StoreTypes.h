@@ -69,10 +69,10 @@ struct DefaultRelation {
 };
 
 // A value's place in a hierarchy: its parent (none at the top), its order among its
-// siblings and its level.
+// siblings (a decimal number, 0 for none) and its level.
 struct HierarchyPlace {
   std::optional<ValueId> parent;
-  int order = 0;
+  double order = 0;
   int level = 0;
 };
 
