@@ -59,6 +59,7 @@ DfnForm::DfnForm() {
   for (int i = 0; i < 2; ++i) Make<Control>(T::Button, "cmddefedit", i);
   Make<GridControl>(T::Grid, "ssHier");
   Make<GridControl>(T::Grid, "ssVT").tag = QStringLiteral("Table");
+  for (int i = 0; i < 2; ++i) vsb_[i] = &Make<ScrollBar>(T::ScrollBar, "vsbHier", i);
   lst_[0]->sorted = true;
   List("lstFmtFormula", 0).sorted = true;
   for (Control* c : {&Get("cmdFmtSel", 0), &Get("cmdFmtSel", 1), &Get("cmddefedit", 1)}) c->enabled = false;
@@ -126,6 +127,13 @@ void DfnForm::SetListIndex(ListBox& list, int index) {
   if (list.type == ControlType::ComboBox && (!static_cast<ComboBox&>(list).editable || index >= 0))
     static_cast<ComboBox&>(list).text = list.Text(index);
   Raise(events.click, list);
+}
+
+void DfnForm::SetValue(ScrollBar& bar, int value) {
+  value = std::clamp(value, std::min(bar.min, bar.max), std::max(bar.min, bar.max));
+  if (bar.value == value) return;
+  bar.value = value;
+  Raise(events.change, bar);
 }
 
 void DfnForm::SetCurrTab(int tab) {
@@ -213,6 +221,24 @@ void DfnForm::UserPicked(ListBox& list, int index) {
 void DfnForm::UserDoubleClicked(ListBox& list) {
   if (!list.enabled) return;
   Raise(events.dblClick, list);
+}
+
+void DfnForm::UserScrolled(ScrollBar& bar, int value) {
+  if (bar.enabled) SetValue(bar, value);
+}
+
+void DfnForm::UserKeyDown(Control& control, int& keyCode, int shift) {
+  if (events.keyDown) events.keyDown(*this, control, keyCode, shift);
+  Changed();
+}
+
+void DfnForm::UserMouseDown(Control& control) {
+  if (events.mouseDown) events.mouseDown(*this, control);
+}
+
+void DfnForm::UserLostFocus(Control& control) {
+  if (events.lostFocus) events.lostFocus(*this, control);
+  Changed();
 }
 
 void DfnForm::UserChoseTab(int tab) {

@@ -9,6 +9,11 @@
 // combo's Click, a tab made current raises the tab's Click. Each happens only when the value
 // changes (an option set to chosen always raises it). The user's own actions come in
 // through the User* calls, which raise the same events. Events go to DfnEvents.h.
+//
+// A grid's cells are the rules' (controls::GridCells); the window's grid shows them and
+// hands the user's edits to them, so their own notifications are the grid's events. The
+// keys pressed in a grid or a list, a press of the mouse on a grid and a focus leaving a
+// control come through the User* calls too.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -21,7 +26,8 @@
 
 namespace dfn {
 
-enum class ControlType { Label, TextBox, ComboBox, ListBox, CheckBox, Option, Button, Frame, Panel, IndexTab, Grid };
+enum class ControlType { Label, TextBox, ComboBox, ListBox, CheckBox, Option, Button, Frame, Panel, IndexTab, Grid,
+                         ScrollBar };
 
 struct Control {
   Control() = default;
@@ -79,9 +85,19 @@ struct OptionButton : Control {
   bool value = false;
 };
 
+// A vertical scroll bar: its range, its steps and where its thumb stands.
+struct ScrollBar : Control {
+  int min = 1;
+  int max = 1;
+  int value = 1;
+  int smallChange = 1;
+  int largeChange = 1;
+};
+
 // A spreadsheet grid holds its cells; the window shows them in a grid of its own.
 struct GridControl : Control {
   controls::GridCells cells;
+  int pictureTwips = 0;  // the width of the picture its button cells show, as the window found it
 };
 
 struct IndexTab : Control {
@@ -97,10 +113,15 @@ class DfnForm;
 
 // Where the controls' events go; set by the definition logic (DfnEvents.cpp).
 struct ControlEvents {
-  std::function<void(DfnForm&, Control&)> change;    // a text box's or editable combo's text
+  std::function<void(DfnForm&, Control&)> change;    // a text box's or editable combo's text, a scroll bar's value
   std::function<void(DfnForm&, Control&)> click;     // a tick, an option, a list position, a button
   std::function<void(DfnForm&, Control&)> dblClick;  // a list
   std::function<void(DfnForm&)> tabClick;
+  // A key pressed in a grid or a list (setting the code to 0 swallows it), the mouse pressed
+  // on a grid, and the focus gone from a control (to the control that has it now).
+  std::function<void(DfnForm&, Control&, int& keyCode, int shift)> keyDown;
+  std::function<void(DfnForm&, Control&)> mouseDown;
+  std::function<void(DfnForm&, Control&)> lostFocus;
 };
 
 // The controls of one opening of the window (every opening starts from a fresh set).
@@ -139,6 +160,7 @@ class DfnForm {
   Control& lblDfn(int i) { return *lbl_.at(i); }
   Control& pnlDfn(int i) { return *pnl_.at(i); }
   IndexTab& tabDfn() { return *tab_; }
+  ScrollBar& vsbHier(int i) { return *vsb_.at(i); }
   Control& Get(const QString& name, int index = -1);
   ListBox& List(const QString& name, int index = -1);
   ComboBox& Combo(const QString& name, int index = -1);
@@ -152,6 +174,7 @@ class DfnForm {
   void SetValue(CheckBox& box, bool value);
   void SetValue(OptionButton& option, bool value);     // choosing one clears the others of its container
   void SetListIndex(ListBox& list, int index);         // a combo raises its Click
+  void SetValue(ScrollBar& bar, int value);            // kept within the range; raises its Change
   void SetCurrTab(int tab);
   // Entries: a sorted list puts the entry at its place; others append.
   void AddItem(ListBox& list, const QString& text, int itemData = 0);
@@ -172,6 +195,10 @@ class DfnForm {
   void UserPicked(ListBox& list, int index);     // a list or combo entry chosen
   void UserDoubleClicked(ListBox& list);
   void UserChoseTab(int tab);
+  void UserScrolled(ScrollBar& bar, int value);
+  void UserKeyDown(Control& control, int& keyCode, int shift);
+  void UserMouseDown(Control& control);
+  void UserLostFocus(Control& control);
 
   ControlEvents events;
   // Raised after any change by code or by the user, for the window to show it.
@@ -193,6 +220,7 @@ class DfnForm {
   std::array<Control*, 10> fra_{};
   std::array<Control*, 16> lbl_{};
   std::array<Control*, 5> pnl_{};
+  std::array<ScrollBar*, 2> vsb_{};
   IndexTab* tab_ = nullptr;
 };
 

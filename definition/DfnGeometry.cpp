@@ -111,8 +111,10 @@ const Place kPlaces[] = {
     {"cmdDfn", 10, "fraDfn", 8, 690, 2220, 540, 345},
     {"cmdDfn", 13, "fraDfn", 8, 1260, 2220, 540, 345},
     {"cmdDfn", 14, "fraDfn", 8, 1830, 2220, 570, 345},
-    {"ssHier", -1, "pnlDfn", 3, 60, 60, 4320, 4320},
+    {"ssHier", -1, "pnlDfn", 3, 60, 60, 4380, 4320},
+    {"vsbHier", 0, "pnlDfn", 3, 4200, 60, 240, 4320},
     {"lstHier", -1, "pnlDfn", 3, 2100, 600, 2000, 1800},
+    {"vsbHier", 1, "pnlDfn", 3, 4100, 600, 240, 1800},
     {"fraPage", 0, "pnlDfn", 3, 60, 60, 1560, 600},
     {"lblPage", 0, "fraPage", 0, 60, 30, 1440, 255},
     {"cboPage", 0, "fraPage", 0, 60, 270, 1440, 315},
@@ -168,7 +170,8 @@ void ApplyWindowLayout(DfnForm& form) {
   for (Control* c : {&form.Get("lblMode"), &form.Get("lblObject"), &form.cmdDfn(12), &form.Get("lblDBName"),
                      static_cast<Control*>(&form.chkDfn(8)), static_cast<Control*>(&form.optDfn(0)),
                      &form.lblDfn(9), &form.Get("lstHier"), static_cast<Control*>(&form.chkDfn(7)), &form.cmdDfn(5),
-                     &form.cmdDfn(16), &form.cmdDfn(17), &form.fraDfn(8), &form.fraDfn(3), &form.Get("ssHier")})
+                     &form.cmdDfn(16), &form.cmdDfn(17), &form.fraDfn(8), &form.fraDfn(3), &form.Get("ssHier"),
+                     static_cast<Control*>(&form.vsbHier(0)), static_cast<Control*>(&form.vsbHier(1))})
     c->visible = false;
 }
 

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
@@ -23,7 +24,9 @@
 #include "DfnFields.h"
 #include "DfnWindow.h"
 #include "FormPlacement.h"
+#include "Grid.h"
 #include "IndexTab.h"
+#include "frmDfnValuesTab.h"
 #include "WindowHelpers.h"
 
 using dfn::Control;
@@ -109,6 +112,7 @@ frmDfn::frmDfn(dfn::DfnForm& form, QWidget* parent) : QDialog(parent), m_form(fo
     auto* label = qobject_cast<QLabel*>(Widget(QString::fromLatin1(b.label), b.labelIndex));
     if (QWidget* control = Widget(QString::fromLatin1(b.control), b.controlIndex); label && control) label->setBuddy(control);
   }
+  m_valuesTab = std::make_unique<frmDfnValuesTab>(*this, m_form);
   for (const Extension& extension : Extensions()) extension(*this);
   m_form.onChanged = [this] {
     if (m_refreshPosted) return;
@@ -118,7 +122,10 @@ frmDfn::frmDfn(dfn::DfnForm& form, QWidget* parent) : QDialog(parent), m_form(fo
   Refresh();
 }
 
-frmDfn::~frmDfn() { m_form.onChanged = nullptr; }
+frmDfn::~frmDfn() {
+  m_form.onChanged = nullptr;
+  m_valuesTab.reset();
+}
 
 QWidget* frmDfn::Make(Control& c, QWidget* parent) {
   switch (c.type) {
@@ -151,12 +158,12 @@ QWidget* frmDfn::Make(Control& c, QWidget* parent) {
       grid->SetTag(c.tag);
       return grid;
     }
+    case ControlType::ScrollBar: return new QScrollBar(Qt::Vertical, parent);
   }
   return new QWidget(parent);
 }
 
-template <class F>
-void frmDfn::Act(F&& action) {
+void frmDfn::Act(const std::function<void()>& action) {
   if (m_syncing) return;
   action();
   Refresh();
@@ -211,6 +218,18 @@ void frmDfn::Connect(Control& c, QWidget* w) {
     case ControlType::Button:
       connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this, [this, &f, &c] { Act([&] { f.UserClicked(c); }); });
       break;
+    case ControlType::Grid: {
+      auto* grid = static_cast<controls::Grid*>(w);
+      connect(grid, &controls::Grid::KeyDown, this, [this, &f, &c](int& code, int shift) { Act([&] { f.UserKeyDown(c, code, shift); }); });
+      connect(grid, &controls::Grid::MouseDown, this, [this, &f, &c] { Act([&] { f.UserMouseDown(c); }); });
+      break;
+    }
+    case ControlType::ScrollBar: {
+      auto& bar = static_cast<dfn::ScrollBar&>(c);
+      connect(static_cast<QScrollBar*>(w), &QScrollBar::valueChanged, this,
+              [this, &f, &bar](int value) { Act([&] { f.UserScrolled(bar, value); }); });
+      break;
+    }
     default: break;
   }
   w->setProperty("dfnControl", QVariant::fromValue<void*>(&c));
@@ -265,6 +284,15 @@ void frmDfn::Show(Control& c, QWidget* w) {
       auto* box = static_cast<QListWidget*>(w);
       ShowItems(box, list);
       box->setCurrentRow(list.listIndex);
+      break;
+    }
+    case ControlType::ScrollBar: {
+      const auto& bar = static_cast<dfn::ScrollBar&>(c);
+      auto* scroll = static_cast<QScrollBar*>(w);
+      scroll->setRange(bar.min, std::max(bar.min, bar.max));
+      scroll->setSingleStep(bar.smallChange);
+      scroll->setPageStep(bar.largeChange);
+      scroll->setValue(bar.value);
       break;
     }
     default: break;

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QHash>
 #include <functional>
+#include <memory>
 
 #include "DfnHooks.h"
 
@@ -21,6 +22,8 @@ namespace dfn {
 class DfnForm;
 struct Control;
 }  // namespace dfn
+
+class frmDfnValuesTab;
 
 class frmDfn : public QDialog, public dfn::IDfnView {
   Q_OBJECT
@@ -45,6 +48,9 @@ class frmDfn : public QDialog, public dfn::IDfnView {
   static void SetExtension(const QString& part, Extension extension);
   // Shows the controls' state now.
   void Refresh();
+  // Runs a user action on the controls, then shows their state (nothing while the window
+  // itself is showing them).
+  void Act(const std::function<void()>& action);
 
  public slots:
   void reject() override;
@@ -59,14 +65,12 @@ class frmDfn : public QDialog, public dfn::IDfnView {
   void Connect(dfn::Control& c, QWidget* w);
   void Show(dfn::Control& c, QWidget* w);
   void ShowTab();
-  // Runs a user action on the controls, then shows their state.
-  template <class F>
-  void Act(F&& action);
   void RequestClose();
 
   dfn::DfnForm& m_form;
   QHash<const dfn::Control*, QWidget*> m_widgets;
   controls::IndexTab* m_tab = nullptr;
+  std::unique_ptr<frmDfnValuesTab> m_valuesTab;
   bool m_syncing = false;
   bool m_refreshPosted = false;
   bool m_unloading = false;

@@ -40,6 +40,17 @@ int TypedCharacter(const QKeyEvent* event) {
 
 }  // namespace
 
+struct Grid::OwnerHandlers {
+  std::function<void()> onChanged;
+  std::function<void()> onActiveCellMoved;
+  std::function<void(int, int)> onChange;
+  std::function<void(int, int, int, bool)> onEditMode;
+  std::function<void(int, int, int, int, bool&)> onLeaveCell;
+  std::function<void(int)> onLeaveRow;
+  std::function<void(int)> onEnterRow;
+  std::function<void(int, int)> onButtonClicked;
+};
+
 Grid::Grid(QWidget* parent) : Grid(nullptr, parent) {}
 
 Grid::Grid(GridCells& cells, QWidget* parent) : Grid(&cells, parent) {}
@@ -48,6 +59,9 @@ Grid::Grid(GridCells* cells, QWidget* parent)
     : QAbstractScrollArea(parent),
       m_ownCells(cells ? nullptr : std::make_unique<GridCells>()),
       m_cells(cells ? *cells : *m_ownCells),
+      m_owner(std::make_unique<OwnerHandlers>(OwnerHandlers{m_cells.onChanged, m_cells.onActiveCellMoved, m_cells.onChange,
+                                                             m_cells.onEditMode, m_cells.onLeaveCell, m_cells.onLeaveRow,
+                                                             m_cells.onEnterRow, m_cells.onButtonClicked})),
       m_delegate(std::make_unique<GridDelegate>()),
       m_autoRowHeight(m_cells.RowHeight(0)) {
   m_editor = std::make_unique<GridEditor>(*this);
@@ -56,10 +70,27 @@ Grid::Grid(GridCells* cells, QWidget* parent)
   viewport()->setAcceptDrops(true);
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-  m_cells.onChanged = [this] { CellsChanged(); };
-  m_cells.onActiveCellMoved = [this] { ShowActiveCell(); };
-  m_cells.onChange = [this](int col, int row) { emit Change(col, row); };
-  m_cells.onEditMode = [this](int col, int row, int mode, bool changed) {
+  HookCells();
+  m_focusConnection =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+  UpdateFontMetrics();
+}
+
+void Grid::HookCells() {
+  OwnerHandlers& o = *m_owner;
+  m_cells.onChanged = [this, &o] {
+    CellsChanged();
+    if (o.onChanged) o.onChanged();
+  };
+  m_cells.onActiveCellMoved = [this, &o] {
+    ShowActiveCell();
+    if (o.onActiveCellMoved) o.onActiveCellMoved();
+  };
+  m_cells.onChange = [this, &o](int col, int row) {
+    emit Change(col, row);
+    if (o.onChange) o.onChange(col, row);
+  };
+  m_cells.onEditMode = [this, &o](int col, int row, int mode, bool changed) {
     if (mode == 1) {
       ShowCell(col, row);
       m_editor->Open(col, row);
@@ -67,28 +98,37 @@ Grid::Grid(GridCells* cells, QWidget* parent)
       m_editor->Close();
     }
     emit EditMode(col, row, mode, changed);
+    if (o.onEditMode) o.onEditMode(col, row, mode, changed);
   };
-  m_cells.onLeaveCell = [this](int col, int row, int newCol, int newRow, bool& cancel) {
+  m_cells.onLeaveCell = [this, &o](int col, int row, int newCol, int newRow, bool& cancel) {
     emit LeaveCell(col, row, newCol, newRow, cancel);
+    if (o.onLeaveCell) o.onLeaveCell(col, row, newCol, newRow, cancel);
   };
-  m_cells.onLeaveRow = [this](int row) { emit LeaveRow(row); };
-  m_cells.onEnterRow = [this](int row) { emit EnterRow(row); };
-  m_cells.onButtonClicked = [this](int col, int row) { emit ButtonClicked(col, row); };
-  m_focusConnection =
-      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
-  UpdateFontMetrics();
+  m_cells.onLeaveRow = [this, &o](int row) {
+    emit LeaveRow(row);
+    if (o.onLeaveRow) o.onLeaveRow(row);
+  };
+  m_cells.onEnterRow = [this, &o](int row) {
+    emit EnterRow(row);
+    if (o.onEnterRow) o.onEnterRow(row);
+  };
+  m_cells.onButtonClicked = [this, &o](int col, int row) {
+    emit ButtonClicked(col, row);
+    if (o.onButtonClicked) o.onButtonClicked(col, row);
+  };
 }
 
 Grid::~Grid() {
   disconnect(m_focusConnection);  // the focus moves while the widget is taken down
-  m_cells.onChanged = nullptr;
-  m_cells.onActiveCellMoved = nullptr;
-  m_cells.onChange = nullptr;
-  m_cells.onEditMode = nullptr;
-  m_cells.onLeaveCell = nullptr;
-  m_cells.onLeaveRow = nullptr;
-  m_cells.onEnterRow = nullptr;
-  m_cells.onButtonClicked = nullptr;
+  OwnerHandlers& o = *m_owner;
+  m_cells.onChanged = std::move(o.onChanged);
+  m_cells.onActiveCellMoved = std::move(o.onActiveCellMoved);
+  m_cells.onChange = std::move(o.onChange);
+  m_cells.onEditMode = std::move(o.onEditMode);
+  m_cells.onLeaveCell = std::move(o.onLeaveCell);
+  m_cells.onLeaveRow = std::move(o.onLeaveRow);
+  m_cells.onEnterRow = std::move(o.onEnterRow);
+  m_cells.onButtonClicked = std::move(o.onButtonClicked);
 }
 
 void Grid::SetTag(const QString& tag) {

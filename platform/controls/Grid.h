@@ -49,8 +49,10 @@ class Grid : public QAbstractScrollArea {
   Q_OBJECT
  public:
   explicit Grid(QWidget* parent = nullptr);
-  // Shows cells that the caller owns and that outlive the grid; while the grid lives, the
-  // cells' notifications are the grid's (it raises them as its signals).
+  // Shows cells that the caller owns and that outlive the grid. The grid answers their
+  // notifications first (it repaints, opens and closes its editor, raises its signals), then
+  // the owner's own handlers run as they were set when the grid was made; when the grid
+  // goes, the owner's handlers are put back.
   explicit Grid(GridCells& cells, QWidget* parent = nullptr);
   ~Grid() override;
 
@@ -150,8 +152,12 @@ class Grid : public QAbstractScrollArea {
   void FocusChanged(QWidget* now);
   int PageRows() const;
 
+  struct OwnerHandlers;
+  void HookCells();
+
   std::unique_ptr<GridCells> m_ownCells;  // none when the caller's cells are shown
   GridCells& m_cells;
+  std::unique_ptr<OwnerHandlers> m_owner;  // the handlers the cells had when the grid was made
   mutable GridLayout m_layout;
   std::unique_ptr<GridDelegate> m_delegate;
   std::unique_ptr<GridEditor> m_editor;

@@ -369,3 +369,39 @@ TEST_F(GridWindow, FocusEventsCountTheEditorAsTheGrid) {
   QApplication::processEvents();
   EXPECT_EQ(got.count(), 1);
 }
+
+// Cells the rules own: the grid shows them and edits them, the owner's handlers run after
+// the grid's own, and they are the owner's again once the grid has gone.
+TEST(GridOfRulesCells, ShowsAndEditsThemAndGivesTheHandlersBack) {
+  controls::GridCells cells;
+  cells.SetMaxCols(2);
+  cells.SetMaxRows(3);
+  cells.SetText(1, 1, "Oslo");
+  std::vector<QString> heard;
+  cells.onEditMode = [&](int col, int row, int mode, bool changed) {
+    heard.push_back(QString("edit %1,%2 %3 %4 %5").arg(col).arg(row).arg(mode).arg(changed).arg(cells.Text(col, row)));
+  };
+  {
+    Grid grid(cells);
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    QSignalSpy edits(&grid, &Grid::EditMode);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 1).center());
+    ASSERT_NE(grid.Editor(), nullptr);
+    auto* line = qobject_cast<QLineEdit*>(grid.Editor());
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, "Bergen");
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(cells.Text(1, 1), "Bergen");
+    EXPECT_EQ(edits.count(), 2);
+    EXPECT_EQ(heard, (std::vector<QString>{"edit 1,1 1 0 Oslo", "edit 1,1 0 1 Bergen"}));
+  }
+  heard.clear();
+  cells.SetActiveCell(2, 2);
+  cells.SetEditMode(true);
+  cells.SetEditMode(false);
+  EXPECT_EQ(heard.size(), 2u) << "the owner's handler is its own again";
+}
