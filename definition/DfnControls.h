@@ -63,6 +63,7 @@ struct ListEntry {
 struct ListBox : Control {
   QVector<ListEntry> items;
   int listIndex = -1;
+  int itemHeight = 0;    // twips of one entry, as the window found it (0: not known)
   bool sorted = false;   // entries take their place by text (without regard to case)
 
   int Count() const { return static_cast<int>(items.size()); }
@@ -148,6 +149,9 @@ class DfnForm {
   QVector<bool> m_abNumFmtChanged; // their changed marks
   bool m_bUninstalling = false;    // an uninstall clears Hierarchical itself
   bool m_bRevertingCheck = false;  // a check box is ticked again by the program
+  QString m_vOldCellText;          // a value grid cell's text when its edit began
+  bool m_bPickerKeyNav = false;    // the parent picker is moved by keys: its next Click commits nothing
+  bool m_bPickerWasOpen = false;   // the parent picker was open when the mouse went down on the grid
 
   // Control arrays and single controls by the window's names.
   TextBox& txtDfn(int i) { return *txt_.at(i); }

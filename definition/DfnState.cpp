@@ -5,6 +5,7 @@ bool g_bDefineMode = false;
 bool g_bDfnLoading = false;
 bool g_bDfnChanged = false;
 bool g_bRecalcAllHierarchies = false;
+bool g_bCalcAllHierarchies = false;
 QStringList g_astrSortFields;
 QString g_strDefaultFmtFormula;
 DimHierarchyState g_HierState;

@@ -21,6 +21,7 @@ struct DimHierarchyState {
   QString strParentRel;
   QString strShortLabelVar;
   int iSortField = 0;
+  QString strSortOrder = QStringLiteral("A");  // "A" ascending or "D" descending
 };
 
 extern QString g_strDfnObjType;          // the kind of the object in the window, upper case
@@ -28,6 +29,7 @@ extern bool g_bDefineMode;               // true DEFINE, false EDIT
 extern bool g_bDfnLoading;               // code is filling controls: change handlers send nothing
 extern bool g_bDfnChanged;               // the window holds input not yet sent
 extern bool g_bRecalcAllHierarchies;     // a change requires calculating all hierarchies
+extern bool g_bCalcAllHierarchies;       // the calculation dialog's answer: all hierarchies (else the current one)
 extern QStringList g_astrSortFields;     // captions of the sort fields (empty while no window is loaded)
 extern QString g_strDefaultFmtFormula;   // the default formatting formula last applied or chosen
 extern DimHierarchyState g_HierState;

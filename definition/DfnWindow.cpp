@@ -16,6 +16,7 @@
 #include "DfnNumberFormat.h"
 #include "DfnProperties.h"
 #include "DfnState.h"
+#include "DfnValuesTab.h"
 #include "ResStrings.h"
 #include "SessionState.h"
 #include "SessionTables.h"
@@ -102,6 +103,7 @@ void InstallDfnEvents(DfnForm& f) {
     if (c.name == QLatin1String("lstDfn")) ListDoubleClicked(form, c.index);
   };
   f.events.tabClick = [](DfnForm& form) { TabSwitch(form); };
+  InstallValuesTabEvents(f);
 }
 
 void OpenNewDefinition(int kind) {

@@ -36,6 +36,12 @@ frmDfnValuesTab::frmDfnValuesTab(frmDfn& window, dfn::DfnForm& form) : m_window(
   m_picker->viewport()->installEventFilter(this);
   m_pickerBar->installEventFilter(this);
   dfn::ListBox& list = form.List(QStringLiteral("lstHier"));
+  // The picker shows as many entries as its height holds, each of the height its font gives.
+  m_picker->addItem(QStringLiteral("I"));
+  list.itemHeight = m_picker->sizeHintForRow(0) * kTwipsPerPixel;
+  m_picker->clear();
+  m_picker->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_picker->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // A click on the entry already chosen is a click too.
   connect(m_picker, &QListWidget::itemClicked, this, [this, &list](QListWidgetItem* item) {
     const int row = m_picker->row(item);
