@@ -6,6 +6,14 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 JOBS=${JOBS:-$(nproc)}
 
+# What the builds and the tests put into the temporary directory goes into this run's own,
+# removed when the run ends however it ends: a test that crashed or was stopped at its time
+# limit cannot clean up after itself, and runs over and over must not fill the disk.
+run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-run-XXXXXX")
+chmod 755 "$run_tmp"  # the database server of the SQL tests runs as its own user
+trap 'rm -rf "$run_tmp"' EXIT
+export TMPDIR=$run_tmp
+
 # A sanitizer build of the whole tree, run first so its failures stop the run.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVAR_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$JOBS"

@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(WholeFileTest, ReadsEveryByteOrReportsTheFailureWithoutThrowing) {
-  char tmpl[] = "/tmp/wholefileXXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string tmpl = (fs::temp_directory_path() / "wholefileXXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
   const fs::path dir = tmpl;
   std::string big(100000, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);

@@ -41,8 +41,8 @@ class EnvVar {
 class PdsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/pds_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    std::string tmpl = (fs::temp_directory_path() / "pds_test_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
     root_ = std::make_unique<EnvVar>("TOLVAR_ROOT", (dir_ / "root").string());
     fs::create_directories(dir_ / "root");
