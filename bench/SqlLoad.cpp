@@ -29,7 +29,7 @@
 
 #include "CommandChannel.h"
 #include "DirectCells.h"
-#include "Mdlink.h"
+#include "MdSession.h"
 #include "Pds.h"
 #include "SqlLoaderCommands.h"
 #include "StandInRoot.h"
@@ -72,38 +72,14 @@ void WriteOdbcSetup(const fs::path& root) {
   ::setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
 }
 
-class Session {
+class Session : public bench::MdSession {
  public:
-  Session() {
-    if (MdTaskInit("ZAdmin", 0, 0, 0, 0) != 1) Die("MdTaskInit failed");
-    session_ = MdOpen("", 0, 0, 0);
-    if (!session_) Die("MdOpen failed");
-  }
-  ~Session() {
-    MdClose(session_);
-    MdTaskDestroy();
-  }
-  // Runs the text and gives its log; a refusal ends the benchmark.
-  std::string Run(const std::string& text) {
-    const int r = MdServerExecute(session_, text.c_str());
-    if (!r) Die("the server did not answer");
-    static char log[65536];
-    log[0] = '\0';
-    MdResponseLog(r, log, sizeof log);
-    const bool failed = MdResponseOutcome(r) != 0;
-    MdFree(r);
-    if (failed || std::string(log).find("ERROR") != std::string::npos) Die("the server refused: " + text + ": " + log);
-    return log;
-  }
+  Session() : MdSession("bench_sql_load") {}
   // A command through the Director, as the administrator sends it; its log must be empty.
   void Director(const QString& command) {
-    const std::string log =
-        Run(("Call VDL.Director('LOCAL', '" + DirectorArgument(command) + "')").toStdString());
+    const std::string log = Run(("Call VDL.Director('LOCAL', '" + DirectorArgument(command) + "')").toStdString());
     if (!log.empty()) Die("refused: " + command.toStdString() + ": " + log);
   }
-
- private:
-  int session_ = 0;
 };
 
 // Database NAME with x, y and v, and loader L<NAME> over source's table t saved into it.

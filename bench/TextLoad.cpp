@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "DirectCells.h"
-#include "Mdlink.h"
+#include "MdSession.h"
 #include "Pds.h"
 #include "StandInRoot.h"
 #include "TextLoaderCommands.h"
@@ -54,32 +54,9 @@ void WriteData(const fs::path& file, int rows, int side) {
     for (int j = 0; j < side; ++j) out << 'x' << i << ",y" << j << ',' << (i * side + j) << ".25\n";
 }
 
-class Session {
+class Session : public bench::MdSession {
  public:
-  Session() {
-    if (MdTaskInit("ZAdmin", 0, 0, 0, 0) != 1) Die("MdTaskInit failed");
-    session_ = MdOpen("", 0, 0, 0);
-    if (!session_) Die("MdOpen failed");
-  }
-  ~Session() {
-    MdClose(session_);
-    MdTaskDestroy();
-  }
-  // Runs the text and gives its log; a refusal ends the benchmark.
-  std::string Run(const std::string& text) {
-    const int r = MdServerExecute(session_, text.c_str());
-    if (!r) Die("the server did not answer");
-    static char log[65536];
-    log[0] = '\0';
-    MdResponseLog(r, log, sizeof log);
-    const bool failed = MdResponseOutcome(r) != 0;
-    MdFree(r);
-    if (failed || std::string(log).find("ERROR") != std::string::npos) Die(std::string("the server refused: ") + log);
-    return log;
-  }
-
- private:
-  int session_ = 0;
+  Session() : MdSession("bench_text_load") {}
 };
 
 // The loader the administrator writes for "x, y, value": x and y mapped as dimensions

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 
 #include "Grid.h"
+#include "LoaderGridDrags.h"
 #include "Outline.h"
 #include "OutlineItems.h"
 #include "ResStrings.h"
@@ -146,37 +147,9 @@ void frmQueryTable::WireGrid() {
   connect(ssFields, &controls::Grid::Click, this, [&d](int col, int row) { d.ssFields_Click(col, row); });
   connect(ssFields, &controls::Grid::KeyDown, this, [&d](int& key, int) { d.ssFields_KeyDown(key); });
   connect(ssFields, &controls::Grid::KeyUp, this, [&d](int, int) { d.ssFields_KeyUp(); });
-  connect(ssFields, &controls::Grid::KeyPress, this, [](int& key) {
-    if (key != 0) QApplication::beep();
-    key = 0;  // the grid is never typed into
-  });
   connect(ssFields, &controls::Grid::GotFocus, this, [] { UI().ShowStatus(GetResString(5035)); });
   connect(ssFields, &controls::Grid::LostFocus, this, [] { UI().ShowStatus(QString()); });
-  connect(ssFields, &controls::Grid::MouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
-    if (ssFields->CellAtTwips(x, y).row <= 0) return;
-    g_bDragging = false;
-    if (button == Qt::LeftButton) g_bMouseDown = true;
-  });
-  connect(ssFields, &controls::Grid::MouseMove, this, [this, &d](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
-    if (!g_bMouseDown || g_bDragging) return;
-    const int row = ssFields->CellAtTwips(x, y).row;
-    if (row < 1) return;
-    g_bDragging = true;
-    d.m_iDragRow = row;
-    ssFields->SetDragIcon(frmControls::Instance().picDragDrop[0]);
-    ssFields->BeginDrag(QByteArray::number(row));
-    g_bDragging = false;
-    g_bMouseDown = false;
-  });
-  connect(ssFields, &controls::Grid::MouseUp, this, [](Qt::MouseButton, Qt::KeyboardModifiers, double, double) {
-    g_bMouseDown = false;
-    g_bDragging = false;
-  });
-  connect(ssFields, &controls::Grid::DragOver, this, [this, &d](const QMimeData* data, int, int row, int state, bool& accept) {
-    if (state == 1 || !data) return;
-    accept = data->hasFormat(controls::Outline::DragMimeType()) || data->hasFormat(ssFields->DragMimeType());
-    d.ssFields_DragOver(row);
-  });
+  WireLoaderGridDrags(ssFields, this, d.m_iDragRow, [&d](int row) { d.ssFields_DragOver(row); });
   connect(ssFields, &controls::Grid::DragDrop, this,
           [this](const QMimeData* data, int col, int row) { ssFields_DragDrop(data, col, row); });
 }

@@ -134,6 +134,19 @@ std::vector<store::Store*> AttachedStoreList(Session& session) {
   return stores;
 }
 
+Database* CalledLoader(Exec& x, const std::string& name, bool (*isLoader)(const std::vector<std::string>&),
+                       std::vector<std::string>& lines) {
+  for (const auto& db : x.session().databases().all()) {
+    const std::optional<std::string> kind = db->ObjectType(name);
+    if (!kind) continue;
+    std::optional<std::vector<std::string>> found = db->ProgramLines(name);
+    if (*kind != "PROGRAM" || !found || !isLoader(*found)) return nullptr;
+    lines = std::move(*found);
+    return db.get();
+  }
+  return nullptr;
+}
+
 Database& LoaderHome(Exec& x, const std::string& name, const std::string& database) {
   if (std::optional<std::string> why = InvalidObjectName(x, name)) Refuse(*why);
   Database* db = x.session().databases().Find(database);

@@ -81,16 +81,12 @@ void RunLoader(Exec& x, Database& db, const std::string& name, const std::vector
 bool RunStoredSqlLoader(Exec& x, const Statement& st) {
   if (st.kind != Statement::Kind::Call) return false;
   const std::string& name = st.expr.text;
-  for (const auto& db : x.session().databases().all()) {
-    const std::optional<std::string> kind = db->ObjectType(name);
-    if (!kind) continue;
-    std::optional<std::vector<std::string>> lines = db->ProgramLines(name);
-    if (*kind != "PROGRAM" || !lines || !loader::IsSqlLoaderText(*lines)) return false;
-    Args a(x, name, st.expr.kind == Expr::Kind::Call ? &st.expr.args : nullptr);
-    RunLoader(x, *db, name, *lines, a);
-    return true;
-  }
-  return false;
+  std::vector<std::string> lines;
+  Database* db = CalledLoader(x, name, loader::IsSqlLoaderText, lines);
+  if (!db) return false;
+  Args a(x, name, st.expr.kind == Expr::Kind::Call ? &st.expr.args : nullptr);
+  RunLoader(x, *db, name, lines, a);
+  return true;
 }
 
 }  // namespace

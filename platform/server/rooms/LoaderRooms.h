@@ -20,5 +20,10 @@ Database& LoaderDatabase(Session& session, const std::string& name);
 // the name is not valid for a new program, the database is not attached, or an attached
 // database holds the name as another object (or as a program of another database).
 Database& LoaderHome(Exec& x, const std::string& name, const std::string& database);
+// The attached database whose program name a call runs, with the program's lines, when the
+// first database that holds name holds it as a program whose lines isLoader takes; nullptr
+// when the call is not of such a loader.
+Database* CalledLoader(Exec& x, const std::string& name, bool (*isLoader)(const std::vector<std::string>&),
+                       std::vector<std::string>& lines);
 
 }  // namespace divoze
