@@ -108,6 +108,12 @@ TEST_F(SqlLoaderEndToEnd, ASavedLoaderRunFromTheCommandWindowLoadsTheRows) {
   const controls::GridCells& g = w.ssFields->Cells();
   EXPECT_EQ(g.Text(3, 5), "Sum(amount)") << MessageTexts().join('|').toStdString();
   EXPECT_EQ(g.Text(3, 2), "region");
+  ui_.messages.clear();
+  w.Design().DropBrowserItem(3, 3, true, "amount");
+  ASSERT_EQ(ui_.messages.size(), 1) << "a text column cannot load a number variable";
+  EXPECT_EQ(ui_.messages[0].title, "Not Compatible");
+  EXPECT_TRUE(ui_.messages[0].text.contains("product")) << ui_.messages[0].text.toStdString();
+  EXPECT_EQ(g.Text(3, 3), "product");
 
   w.cboMore[1]->setEditText("5");
   w.Design().cboMore_Edit(1, "5");
@@ -122,6 +128,7 @@ TEST_F(SqlLoaderEndToEnd, ASavedLoaderRunFromTheCommandWindowLoadsTheRows) {
   EXPECT_EQ(commandText_, "Call LOADLEDGER");
   EXPECT_TRUE(runResults_.contains("NULL is no value of dimension region")) << runResults_.toStdString();
   EXPECT_TRUE(runResults_.contains("records read: 5, loaded: 4, rejected: 1")) << runResults_.toStdString();
+  EXPECT_TRUE(runResults_.contains("saved after record 2")) << runResults_.toStdString();
 
   ASSERT_TRUE(ServerExecute(QStringLiteral("update")));
   const auto amount = FileCells(root_->Path("tolvar/DEMO.DB"), "AMOUNT");
