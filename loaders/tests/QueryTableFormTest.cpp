@@ -11,7 +11,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+
 #include "Grid.h"
+#include "LoaderWindows.h"
+#include "frmAppendOrMatch.h"
 #include "SqlLoaderFixture.h"
 #include "frmQueryTable.h"
 
@@ -73,6 +79,35 @@ TEST_F(QueryTableWindow, WithoutASourceNothingIsListed) {
   EXPECT_EQ(w.ssFields->Cells().MaxRows(), 1);
   EXPECT_FALSE(w.cmdSave->isEnabled());
   EXPECT_TRUE(w.Design().cmdClose_Click());
+}
+
+TEST_F(QueryTableWindow, TheDimensionDialogKeepsItsAddValuesBoxBetweenUses) {
+  InstallLoaderWindows();
+  // Each use: the box as the dialog shows it, then ticked or not and OK, or Cancel.
+  auto use = [](std::optional<bool> tick) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<frmAppendOrMatch*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      shown = dialog->chkAddValues->isChecked();
+      if (!tick) {
+        dialog->cmdCancel->click();
+        return;
+      }
+      dialog->chkAddValues->setChecked(*tick);
+      dialog->cmdOK->click();
+    });
+    const std::optional<bool> answer = LoaderHooks().AskAddValues();
+    return std::pair{shown, answer};
+  };
+  const auto first = use(false);
+  EXPECT_EQ(first.second, std::optional<bool>(false));
+  const auto second = use(true);
+  EXPECT_FALSE(second.first);
+  EXPECT_EQ(second.second, std::optional<bool>(true)) << "APPEND";
+  const auto third = use(std::nullopt);
+  EXPECT_TRUE(third.first) << "the box as the last OK left it";
+  EXPECT_EQ(third.second, std::nullopt);
 }
 
 }  // namespace
