@@ -40,6 +40,12 @@ void WhenShown(std::function<void(T&)> play) {
   QTimer::singleShot(0, *poll);
 }
 
+// TOLVAR_SHOT_PAUSE=<step> keeps the window showing for a while at that step, so that a
+// screenshot of a run under a display can be taken.
+void HoldForScreenshot(const char* step) {
+  if (qEnvironmentVariable("TOLVAR_SHOT_PAUSE") == QLatin1String(step)) QTest::qWait(6000);
+}
+
 void Press(QPushButton* b) {
   ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
   QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
@@ -145,6 +151,8 @@ TEST_F(ValuesTabEndToEnd, TheLayoutFollowsTheDimensionsLabelsAndHierarchySupport
   DefineDimension("port", "Text", true, false);
   DefineDimension("period", "Month", true, true);
   MakeCity();
+  for (const char* v : {"Harstad", "Bodo"})
+    Send(QStringLiteral("Call vdl.HierMntDim('ADD','port','%1','%2','Port of %1')").arg(v, QString(v).left(2).toUpper()));
   const struct {
     const char* name;
     int layout;
@@ -164,6 +172,7 @@ TEST_F(ValuesTabEndToEnd, TheLayoutFollowsTheDimensionsLabelsAndHierarchySupport
       EXPECT_TRUE(ValueGrid(w).isVisible()) << c.name;
       EXPECT_EQ(w.Widget("fraDfn", 8)->isVisible(), c.hierarchyInfo) << c.name;
       EXPECT_EQ(f.Get("lstHier").tag, "1") << "both lists exist";
+      if (c.layout == 3) HoldForScreenshot("layout3");
       if (c.layout == 2 || c.layout == 4) {
         // No hierarchy yet: only Add... of the frame, and Parent and Order locked.
         EXPECT_FALSE(w.Widget("cboHier")->isEnabled());
@@ -247,6 +256,7 @@ TEST_F(ValuesTabEndToEnd, ThePickerByMouseKeysAndEnter) {
     QListWidget& picker = Picker(w);
     ClickCell(w, 3, 4);
     ASSERT_TRUE(picker.isVisible());
+    HoldForScreenshot("layout4-picker");
     EXPECT_EQ(picker.count(), 3);
     EXPECT_EQ(picker.geometry().top(), ValueGrid(w).geometry().top() + ValueGrid(w).CellRect(2, 4).bottom() + 1)
         << "under the row's Parent cell";
