@@ -31,6 +31,7 @@
 #include "DirectCells.h"
 #include "MdSession.h"
 #include "Pds.h"
+#include "PersonalServer.h"
 #include "SqlLoaderCommands.h"
 #include "StandInRoot.h"
 
@@ -151,19 +152,11 @@ int main(int argc, char** argv) {
   if (side < 100 || side > 5000) Die("side: 100 to 5000");
   const double rows = static_cast<double>(side) * side;
 
-  std::string tmpl = (fs::temp_directory_path() / "bench-sqlload-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) Die("mkdtemp failed");
-  const fs::path root = tmpl;
-  ::setenv("TOLVAR_ROOT", root.c_str(), 1);
+  const fs::path root = bench::MakeStandInRoot("bench_sql_load", "bench-sqlload");
   WriteTable(root / "Big.db", side, side);
   WriteTable(root / "Small.db", side / 10, side);
   WriteOdbcSetup(root);
-  const std::string program = (platform::BinDir() / pds::kPersonalServerProgram).string();
-  if (pds::SpawnLTVProcess(program, {"NOL"}) != 0) Die("cannot start " + program);
-  for (int i = 0; i < 100 && !pds::PersonalServerAnswers(200); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const int pid = pds::KnownPersonalServerPid();
-  if (!pid) Die("the personal server did not start");
+  const int pid = bench::StartPersonalServer("bench_sql_load");
 
   long peakSmall = 0, peakBig = 0;
   double loader = 0;

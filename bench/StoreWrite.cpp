@@ -28,6 +28,7 @@
 #include "DirectFile.h"
 #include "Mdlink.h"
 #include "Pds.h"
+#include "PersonalServer.h"
 #include "Schema.h"
 #include "StandInRoot.h"
 
@@ -248,16 +249,8 @@ int main(int argc, char** argv) {
   const int cellCount = argc > 2 ? std::atoi(argv[2]) : 1000000;
   if (valueCount < 10000 || cellCount < 10000 || cellCount > kSide * kSide) Die("sizes: values >= 10000, 10000 <= cells <= 1000000");
 
-  std::string tmpl = (fs::temp_directory_path() / "bench-store-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) Die("mkdtemp failed");
-  const fs::path root = tmpl;
-  ::setenv("TOLVAR_ROOT", root.c_str(), 1);
-  const std::string program = (platform::BinDir() / pds::kPersonalServerProgram).string();
-  if (pds::SpawnLTVProcess(program, {"NOL"}) != 0) Die("cannot start " + program);
-  for (int i = 0; i < 100 && !pds::PersonalServerAnswers(200); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const int pid = pds::KnownPersonalServerPid();
-  if (!pid) Die("the personal server did not start");
+  const fs::path root = bench::MakeStandInRoot("bench_store_write", "bench-store");
+  const int pid = bench::StartPersonalServer("bench_store_write");
 
   Race values(valueCount, kValuesPerCall, pid), cells(cellCount, kCellsPerCommand, pid);
   {

@@ -28,6 +28,7 @@
 #include "DirectCells.h"
 #include "MdSession.h"
 #include "Pds.h"
+#include "PersonalServer.h"
 #include "StandInRoot.h"
 #include "TextLoaderCommands.h"
 
@@ -148,19 +149,11 @@ int main(int argc, char** argv) {
   if (side < 100 || side > 5000) Die("side: 100 to 5000");
   const double cells = static_cast<double>(side) * side;
 
-  std::string tmpl = (fs::temp_directory_path() / "bench-load-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) Die("mkdtemp failed");
-  const fs::path root = tmpl;
-  ::setenv("TOLVAR_ROOT", root.c_str(), 1);
+  const fs::path root = bench::MakeStandInRoot("bench_text_load", "bench-load");
   const fs::path small = root / "small.txt", data = root / "data.txt";
   WriteData(small, side / 10, side);
   WriteData(data, side, side);
-  const std::string program = (platform::BinDir() / pds::kPersonalServerProgram).string();
-  if (pds::SpawnLTVProcess(program, {"NOL"}) != 0) Die("cannot start " + program);
-  for (int i = 0; i < 100 && !pds::PersonalServerAnswers(200); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const int pid = pds::KnownPersonalServerPid();
-  if (!pid) Die("the personal server did not start");
+  const int pid = bench::StartPersonalServer("bench_text_load");
 
   long peakSmall = 0, peakAll = 0;
   Timing runs[2][2];  // [append][every 1000]
