@@ -177,12 +177,8 @@ int Measure(int argc, char** argv, const std::string& db) {
   InstallDataTableWindows();
   AnsweringUser user;
   SetUserInteraction(&user);
-  if (LoadMdlinkLibrary() != -1) Die("cannot load the client interface");
-  bench::RecordingMdlink md(SetMdlink(nullptr));
-  SetMdlink(&md);
-  if (!OpenSession(QString())) Die("cannot open a session");
-  g_bGeneralMode = true;
-  g_Session.strServerSystem = QStringLiteral("UNIX");
+  const std::unique_ptr<bench::RecordingMdlink> recorder = bench::OpenRecordedSession("bench_data_table");
+  bench::RecordingMdlink& md = *recorder;
   if (!ServerExecute(QStringLiteral("dtb attach '") + QString::fromStdString(db) + QStringLiteral(".DB' ro")))
     Die("cannot attach " + db);
   const long rssBefore = bench::StatusKib("VmRSS");

@@ -1,10 +1,15 @@
 #pragma once
 // A client interface that hands every call to another and keeps the command texts sent,
 // so that a benchmark can check what a user action sent.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "AppState.h"
+#include "BenchSupport.h"
+#include "CommandChannel.h"
 #include "IMdlink.h"
+#include "SessionState.h"
 
 namespace bench {
 
@@ -75,5 +80,18 @@ class RecordingMdlink : public IMdlink {
  private:
   IMdlink* inner_;
 };
+
+// Loads the client library, records every call over it and opens the administrator's
+// session in the general mode, as a window benchmark needs; dies when either fails. The
+// recorder stays installed as long as it lives.
+inline std::unique_ptr<RecordingMdlink> OpenRecordedSession(const char* program) {
+  if (LoadMdlinkLibrary() != -1) Die(program, "cannot load the client interface");
+  auto md = std::make_unique<RecordingMdlink>(SetMdlink(nullptr));
+  SetMdlink(md.get());
+  if (!OpenSession(QString())) Die(program, "cannot open a session");
+  g_bGeneralMode = true;
+  g_Session.strServerSystem = QStringLiteral("UNIX");
+  return md;
+}
 
 }  // namespace bench

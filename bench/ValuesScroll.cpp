@@ -162,12 +162,8 @@ int Run(const std::string& db, int steps) {
   QApplication app(argc, argv);
   ScriptedUserInteraction ui;
   SetUserInteraction(&ui);
-  if (LoadMdlinkLibrary() != -1) Die("cannot load the client interface");
-  bench::RecordingMdlink md(SetMdlink(nullptr));
-  SetMdlink(&md);
-  if (!OpenSession(QString())) Die("cannot open a session");
-  g_bGeneralMode = true;
-  g_Session.strServerSystem = QStringLiteral("UNIX");
+  const std::unique_ptr<bench::RecordingMdlink> recorder = bench::OpenRecordedSession("bench_values_scroll");
+  bench::RecordingMdlink& md = *recorder;
   // What a connection sets up for the windows: the page size and the value lists' slots.
   ResetConnectionTables();
   g_iMaxFetch = MaxFetchFrom(FetchValue(QStringLiteral("LOCAL"), QStringLiteral("vdl.MaxFetch")));
@@ -199,8 +195,8 @@ int Run(const std::string& db, int steps) {
   DictionaryWindows().OpenDefinition(QStringLiteral("city"), QStringLiteral("DIMENSION"));
   if (openMs < 0) Die("the window did not open: " + (ui.messages.empty() ? std::string() : ui.messages.last().text.toStdString()));
   dfn::ResetDfnHooks();
-  SetMdlink(nullptr);
   CloseSession();
+  SetMdlink(md.Inner());
   FreeMdlinkLibrary();
 
   std::vector<double> sorted = figures.ms;

@@ -21,13 +21,13 @@ namespace dfn {
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyPageDown = 34;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
+using controls::kKeyDown;
+using controls::kKeyEnd;
+using controls::kKeyEnter;
+using controls::kKeyHome;
+using controls::kKeyPageDown;
+using controls::kKeyPageUp;
+using controls::kKeyUp;
 constexpr int kKeyPaste = 86;  // V
 constexpr int kKeyCut = 88;    // X
 constexpr int kTabStripTwips = 400;  // the tab's strip above its panels

@@ -7,6 +7,7 @@
 #include "BrowserServices.h"
 #include "CommandChannel.h"
 #include "CommandText.h"
+#include "KeyCodes.h"
 #include "ReplyCursor.h"
 #include "ResStrings.h"
 #include "SessionState.h"
@@ -19,12 +20,12 @@ bool g_bVListScrolling = false;
 
 namespace {
 
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyPageDown = 34;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
+using controls::kKeyDown;
+using controls::kKeyEnd;
+using controls::kKeyHome;
+using controls::kKeyPageDown;
+using controls::kKeyPageUp;
+using controls::kKeyUp;
 constexpr int kHorizontalBarTwips = 255;
 constexpr int kMaxColumns = 5;
 
