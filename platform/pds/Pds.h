@@ -32,8 +32,8 @@ int SpawnLTVProcess(const std::string& program, const std::vector<std::string>& 
 
 // The process id of the personal server this program knows: the one SpawnLTVProcess
 // started last while it still runs, else the one named by the personal server's pid file
-// (<root>/run/divoze.pid) when that process runs the personal server's program; 0 when
-// none is known.
+// (<root>/run/divoze.pid) when that process runs the personal server's program and holds
+// this root's lock file (<root>/run/divoze.lock); 0 when none is known.
 int KnownPersonalServerPid();
 
 // Waits until the personal server this program knows (see KnownPersonalServerPid) has

@@ -66,6 +66,21 @@ bool RunsPersonalServer(pid_t pid) {
   return name == kPersonalServerProgram;
 }
 
+// Whether process `pid` holds this root's personal-server lock file open, as the personal
+// server does while it runs. A pid file left by a server that died can name a process
+// number taken since by another root's server; that one holds its own root's lock.
+bool HoldsOurLock(pid_t pid) {
+  std::error_code ec;
+  const fs::path lock = fs::weakly_canonical(RunDir() / "divoze.lock", ec);
+  if (ec) return false;
+  const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (fs::directory_iterator it(fds, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code linkError;
+    if (fs::read_symlink(it->path(), linkError) == lock && !linkError) return true;
+  }
+  return false;
+}
+
 pid_t PidFromFile() {
   std::ifstream in(RunDir() / "divoze.pid");
   long pid = 0;
@@ -159,7 +174,7 @@ int KnownPersonalServerPid() {
     }
   }
   pid_t pid = PidFromFile();
-  if (pid > 0 && ProcessRuns(pid) && RunsPersonalServer(pid)) return pid;
+  if (pid > 0 && ProcessRuns(pid) && RunsPersonalServer(pid) && HoldsOurLock(pid)) return pid;
   return 0;
 }
 

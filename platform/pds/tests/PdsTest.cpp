@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,10 +12,13 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Pds.h"
 #include "StandInRoot.h"
 #include "Wire.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -129,6 +134,65 @@ TEST_F(PdsTest, WaitEndsWhenTheKnownServerEndsAndGivesUpAtItsLimit) {
   std::ofstream(platform::PersonalServerSocket().parent_path() / "divoze.pid") << ::getpid() << "\n";
   EXPECT_EQ(pds::KnownPersonalServerPid(), 0);
   EXPECT_TRUE(pds::WaitForLTVShutdown(100));
+}
+
+void StopLockHolder(pid_t pid) {
+  ::kill(-pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
+// A stand-in for a personal server: a program named as the server that holds `lock` open
+// until it is killed. Waits until the lock is held.
+pid_t StartLockHolder(const fs::path& program, const fs::path& lock) {
+  fs::create_directories(lock.parent_path());
+  std::string prog = program.string(), dashC = "-c", script = "exec 3<>\"$0\"; sleep 30; :", arg = lock.string();
+  std::vector<char*> argv{prog.data(), dashC.data(), script.data(), arg.data(), nullptr};
+  // A process group of its own, so that the kill ends its sleep too.
+  posix_spawnattr_t attr;
+  ::posix_spawnattr_init(&attr);
+  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  ::posix_spawnattr_setpgroup(&attr, 0);
+  pid_t pid = 0;
+  const int rc = ::posix_spawn(&pid, prog.c_str(), nullptr, &attr, argv.data(), environ);
+  ::posix_spawnattr_destroy(&attr);
+  if (rc != 0) return 0;
+  const fs::path held = fs::weakly_canonical(lock);
+  for (int i = 0; i < 500; ++i) {
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end;
+         it.increment(ec)) {
+      std::error_code linkError;
+      if (fs::read_symlink(it->path(), linkError) == held) return pid;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  StopLockHolder(pid);
+  return 0;
+}
+
+// A pid file left behind can name a process number that another root's server has taken
+// since; only a server holding this root's lock is ours.
+TEST_F(PdsTest, APidFileNamingAnotherRootsServerIsNotTrusted) {
+  const fs::path program = dir_ / "bin" / "divoze";
+  fs::create_directories(program.parent_path());
+  fs::copy_file("/bin/bash", program);
+  const fs::path run = platform::PersonalServerSocket().parent_path();
+  fs::create_directories(run);
+
+  const pid_t other = StartLockHolder(program, dir_ / "other root" / "run" / "divoze.lock");
+  ASSERT_GT(other, 0);
+  std::ofstream(run / "divoze.pid") << other << "\n";
+  ASSERT_TRUE(fs::exists(run / "divoze.pid"));
+  EXPECT_EQ(pds::KnownPersonalServerPid(), 0);
+
+  const pid_t ours = StartLockHolder(program, run / "divoze.lock");
+  ASSERT_GT(ours, 0);
+  std::ofstream(run / "divoze.pid") << ours << "\n";
+  EXPECT_EQ(pds::KnownPersonalServerPid(), ours);
+
+  StopLockHolder(other);
+  StopLockHolder(ours);
+  EXPECT_EQ(pds::KnownPersonalServerPid(), 0);
 }
 
 TEST_F(PdsTest, ServerAnswersOnlyWhenSomethingAnswersAPing) {
