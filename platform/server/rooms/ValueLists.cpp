@@ -91,9 +91,10 @@ void ValueRenamed(Session& s, store::Store& st, const std::string& database, sto
     if (it == list.ids.end()) continue;
     list.ids.erase(it);
     // Values are unique without regard to case: the new key has one place among the others.
-    const auto before = [&](store::ValueId other, const std::string& k) {
+    const bool descending = list.sort.descending;
+    const auto before = [&st, descending](store::ValueId other, const std::string& k) {
       const std::string o = UpperCase(st.ValueText(other).value_or(std::string()));
-      return list.sort.descending ? k < o : o < k;
+      return descending ? k < o : o < k;
     };
     auto at = std::lower_bound(list.ids.begin(), list.ids.end(), key, before);
     list.ids.insert(at, id);
