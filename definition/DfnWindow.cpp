@@ -166,6 +166,8 @@ void LoadDfnForm(DfnForm& f) {
     g_bRecalcAllHierarchies = false;
     f.AddItem(f.cboDfn(10), GetResString(3473));
     f.AddItem(f.cboDfn(10), GetResString(3474));
+    // Down until the properties say otherwise: a dimension without a drill direction drills down.
+    f.cboDfn(10).listIndex = 1;
   }
   if (g_bDefineMode) {
     FillDataTypes(f, kind);

@@ -129,6 +129,7 @@ TEST_F(dfn_Properties, KeysWhoseEffectDependsOnTheirValueOrOnEachOther) {
     EXPECT_TRUE(d->chkDfn(3).value);
     EXPECT_TRUE(d->chkDfn(1).value) << rows.front().first;
     EXPECT_TRUE(d->fraDfn(8).visible);
+    EXPECT_EQ(d->cboDfn(10).listIndex, 1) << "no drill direction set: down";
   }
   auto d = Laid("DIMENSION", false);
   Apply(*d, {{"LONGLABELVAR", "city.long"}, {"SHORTLABELVAR", "city.short"}, {"PARENTREL", "city.parent"},
