@@ -9,4 +9,4 @@ extern bool g_bBusy;               // the program is in its busy state
 extern bool g_bDialogCancelled;    // the last modal dialog was cancelled
 extern QString g_strCurrentDir;    // start directory of the file and directory choosers
 extern QString g_strCommand;       // the command last composed for the server
-extern QString g_strLoadSpecName;  // the saved text-loader specification being reopened; "" when none
+extern QString g_strLoadSpecName;  // the saved text-loader design being reopened; "" when none

@@ -156,7 +156,7 @@ TEST_F(Save, CloseAsksOnlyForAChangedDesignWithAMappedColumn) {
   EXPECT_FALSE(m.cmdClose_Click());
   EXPECT_TRUE(m.cmdClose_Click());
   EXPECT_EQ(s.ui.messages[0].title, "Save Changes?");
-  EXPECT_EQ(s.ui.messages[0].text, "ODBC specification has changed.  Do you want to save the changes before quitting?");
+  EXPECT_EQ(s.ui.messages[0].text, GetResString(5021)) << "the relational loader's save question";
   EXPECT_TRUE(Sent().isEmpty());
 
   s.ui.answers = {MsgAnswer::Yes};

@@ -329,8 +329,7 @@ TEST_F(Designer, CloseAsksForAChangedDesignAndClosesOnlyAfterASave) {
   design->m_bChanged = -1;
   s.ui.answers = {MsgAnswer::Cancel};
   EXPECT_FALSE(design->cmdClose_Click());
-  EXPECT_EQ(s.ui.messages.back().text,
-            "File specification has changed.  Do you want to save the changes before quitting?");
+  EXPECT_EQ(s.ui.messages.back().text, GetResString(6227)) << "the text loader's save question";
   EXPECT_EQ(s.ui.messages.back().icon, MsgIcon::None);
   s.ui.answers = {MsgAnswer::No};
   EXPECT_TRUE(design->cmdClose_Click());
