@@ -29,17 +29,8 @@ class DictionaryFixture : public ServerFixture {
     return Run("Call VDL.Director('LOCAL', '" + wrapped + "')");
   }
 
-  // The field-1 texts of block 0.
-  static std::vector<std::string> Rows(const wire::Reply& r) {
-    std::vector<std::string> rows;
-    if (r.blocks.empty()) return rows;
-    for (const wire::Row& row : r.blocks[0].rows) rows.push_back(row.cells.at(0).text);
-    return rows;
-  }
-  // The one value of a fetch or a scalar reply.
-  static wire::Value Value(const wire::Reply& r) {
-    return r.blocks.empty() || r.blocks[0].rows.empty() ? wire::Value{} : r.blocks[0].rows[0].cells.at(0);
-  }
+  static std::vector<std::string> Rows(const wire::Reply& r) { return ListRows(r); }
+  static wire::Value Value(const wire::Reply& r) { return FirstValue(r); }
 
   store::Store& Sales() { return session->databases().Find("SALES")->store(); }
 
