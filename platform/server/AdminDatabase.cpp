@@ -41,17 +41,19 @@ void WriteFile(ServerState& server, const std::filesystem::path& file,
     case WriteClaims::Outcome::Taken: break;
   }
   server.claims().Use(key);
-  try {
-    std::unique_ptr<Database> db = Database::Open(file, false);
-    write(db->store());
-    db->Commit();
-  } catch (...) {
-    server.claims().Release(key, &token);
-    server.claims().Unuse(key);
-    throw;
-  }
-  server.claims().Release(key, &token);
-  server.claims().Unuse(key);
+  // The claim and the use end with the write, whether it commits or throws.
+  struct Held {
+    WriteClaims& claims;
+    const WriteClaims::Key& key;
+    const void* owner;
+    ~Held() {
+      claims.Release(key, owner);
+      claims.Unuse(key);
+    }
+  } held{server.claims(), key, &token};
+  std::unique_ptr<Database> db = Database::Open(file, false);
+  write(db->store());
+  db->Commit();
 }
 
 }  // namespace
