@@ -212,7 +212,8 @@ int SqlLoaderDesign::DropRow(int col, int row) {
 }
 
 bool SqlLoaderDesign::TypeFits(const QString& object, int row, int titleId) {
-  RunDirector(QString(), CheckTypeCommand(object, m_grid.Text(4, row), m_grid.Text(1, row)));
+  // A check that did not go through (already reported) leaves the last reply's "OK" behind.
+  if (!RunDirector(QString(), CheckTypeCommand(object, m_grid.Text(4, row), m_grid.Text(1, row)))) return false;
   if (g_Session.strValue == QLatin1String("OK") && g_Session.strLogText.isEmpty()) return true;
   const QString why = g_Session.strLogText.isEmpty() ? g_Session.strValue : g_Session.strLogText;
   UI().MessageBox(why, GetResString(titleId), MsgIcon::Exclamation, MsgButtons::Ok);
