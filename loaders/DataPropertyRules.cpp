@@ -18,7 +18,8 @@ bool OperandParses(const QString& operand, QString& checked) {
   checked = operand;
   if (operand == kValueWord) return true;
   checked = OperandAsChecked(operand);
-  RunDirector(QString(), ParseCommand(checked));  // a failed execute is shown there; the fetch decides
+  // A parse that did not run leaves the session's answer of the last one: it decides nothing.
+  if (!RunDirector(QString(), ParseCommand(checked))) return false;
   const QVariant parsed = FetchValue(QString(), QStringLiteral("info(parse, parseable)"));
   return parsed.isValid() && parsed.toInt() != 0;
 }
