@@ -1,22 +1,10 @@
 #pragma once
 // The loader logic over a scripted session and user, with a field grid of its own and a
 // designer on loader slot 1 of database SALES.
-#include <gtest/gtest.h>
-
 #include <memory>
-#include <ostream>
 
-#include "AppState.h"
-#include "BrowserServices.h"
-#include "ChildWindows.h"
-#include "GridCells.h"
-#include "NamePrompts.h"
-#include "ScriptedSession.h"
-#include "SessionTables.h"
+#include "LoaderTestBase.h"
 #include "frmLoadASCIIRules.h"
-#include "modDataLoad.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // A record mapped as a drop leaves it.
 inline TextFieldMapping MappedRecord(const QString& object, const QString& type, const QString& spec, int dataMode = 0) {
@@ -28,26 +16,15 @@ inline TextFieldMapping MappedRecord(const QString& object, const QString& type,
   return r;
 }
 
-class LoaderFixture : public ::testing::Test {
+class LoaderFixture : public LoaderTestBase {
  protected:
   void SetUp() override {
-    s.OpenScriptedSession();
-    ResetLoaderHooks();
-    ResetBrowserHooks();
-    ResetChildWindowHooks();
-    ResetNamePromptHooks();
-    ResetConnectionTables();
-    g_strAppType = QStringLiteral("GENERAL");
-    g_aLoaderSlots[1] = LoaderSlot{QStringLiteral("NEWLOADER"), QStringLiteral("SALES"), QStringLiteral("LOCAL")};
+    LoaderTestBase::SetUp();
     design = std::make_unique<TextLoaderDesign>(grid, 1);
   }
   void TearDown() override {
     design.reset();
-    ResetLoaderHooks();
-    ResetBrowserHooks();
-    ResetChildWindowHooks();
-    ResetNamePromptHooks();
-    s.CloseScriptedSession();
+    LoaderTestBase::TearDown();
   }
   // A reply of a structured sample: the record's fields.
   static ScriptedReply Fields(const std::vector<std::string>& fields) {
@@ -64,9 +41,6 @@ class LoaderFixture : public ::testing::Test {
     b.edges.push_back(e);
     b.fieldTypes = {7};
     return ScriptedReply::Data(b);
-  }
-  static ScriptedReply Text(const std::string& text) {
-    return ScriptedReply::Data(ScriptedBlock::Scalar(ScriptedCell::Str(text)));
   }
   // The commands sent since the last call, without the Director's wrap.
   std::vector<std::string> Sent() {
@@ -97,8 +71,6 @@ class LoaderFixture : public ::testing::Test {
     Sent();
   }
 
-  ScriptedSession s;
-  controls::GridCells grid;
   std::unique_ptr<TextLoaderDesign> design;
 
  private:

@@ -2,51 +2,29 @@
 // The relational loader designer over real ODBC sources (the private sandbox of
 // LoaderSandbox.h) and a scripted session and user, with a grid of its own and a designer
 // on loader slot 1 of database SALES.
-#include <gtest/gtest.h>
-
 #include <memory>
-#include <ostream>
+#include <optional>
 
-#include "AppState.h"
-#include "BrowserServices.h"
-#include "ChildWindows.h"
-#include "GridCells.h"
 #include "LoaderSandbox.h"
-#include "NamePrompts.h"
+#include "LoaderTestBase.h"
 #include "OdbcSandbox.h"
-#include "ScriptedSession.h"
 #include "SessionState.h"
-#include "SessionTables.h"
 #include "SqlConnections.h"
 #include "frmQueryTableRules.h"
-#include "modDataLoad.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-class SqlLoaderFixture : public ::testing::Test {
+class SqlLoaderFixture : public LoaderTestBase {
  protected:
   void SetUp() override {
     if (!daotest::SqliteDriverInstalled()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
     daotest::LoaderSandboxDir();
-    s.OpenScriptedSession();
-    ResetLoaderHooks();
-    ResetBrowserHooks();
-    ResetChildWindowHooks();
-    ResetNamePromptHooks();
-    ResetConnectionTables();
+    LoaderTestBase::SetUp();
     ResetSqlConnections();
-    g_strAppType = QStringLiteral("GENERAL");
-    g_aLoaderSlots[1] = LoaderSlot{QStringLiteral("NEWLOADER"), QStringLiteral("SALES"), QStringLiteral("LOCAL")};
     LoaderHooks().AskAddValues = [this] { return addValues; };
   }
   void TearDown() override {
     design.reset();
-    ResetLoaderHooks();
-    ResetBrowserHooks();
-    ResetChildWindowHooks();
-    ResetNamePromptHooks();
     ResetSqlConnections();
-    s.CloseScriptedSession();
+    LoaderTestBase::TearDown();
   }
   // Opens the data source in a new slot on the workstation and makes it current.
   int Connect(const QString& dsn, const QString& dbms = QStringLiteral("SQLITE")) {
@@ -81,9 +59,6 @@ class SqlLoaderFixture : public ::testing::Test {
     AnswerDrop(type);
     design->DropBrowserItem(3, row, true, name);
   }
-  static ScriptedReply Text(const std::string& text) {
-    return ScriptedReply::Data(ScriptedBlock::Scalar(ScriptedCell::Str(text)));
-  }
   // The commands sent since the last call, Director calls unwrapped.
   QStringList Sent() {
     const QStringList all = s.Sent();
@@ -92,8 +67,6 @@ class SqlLoaderFixture : public ::testing::Test {
     return out;
   }
 
-  ScriptedSession s;
-  controls::GridCells grid;
   std::unique_ptr<SqlLoaderDesign> design;
   std::optional<bool> addValues = true;
 
