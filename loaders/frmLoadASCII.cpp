@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 
 #include "Grid.h"
 #include "LoaderGridDrags.h"
+#include "LoaderWindowParts.h"
 #include "MainMenus.h"
 #include "MenuState.h"
 #include "Outline.h"
@@ -32,26 +32,13 @@
 
 namespace {
 
-constexpr int kWidth = 7500, kHeight = 6300;  // twips
 constexpr int kHelpContext = 53;
-
-QLabel* Label(QWidget* parent, int left, int top, int width, int height) {
-  auto* l = new QLabel(parent);
-  SetTwipGeometry(l, left, top, width, height);
-  return l;
-}
 
 QLineEdit* Box(QWidget* parent, int left, int top, int width, int height, int maxLength = 0) {
   auto* e = new QLineEdit(parent);
   SetTwipGeometry(e, left, top, width, height);
   if (maxLength > 0) e->setMaxLength(maxLength);
   return e;
-}
-
-QPushButton* Button(QWidget* parent, int left, int top) {
-  auto* b = new QPushButton(parent);
-  SetTwipGeometry(b, left, top, 1215, 375);
-  return b;
 }
 
 void SetText(QLineEdit* box, const QString& text) {
@@ -61,11 +48,7 @@ void SetText(QLineEdit* box, const QString& text) {
 }  // namespace
 
 frmLoadASCII::frmLoadASCII(int slot, QWidget* parent) : QWidget(parent) {
-  setWindowTitle(QStringLiteral("Import ASCII Data"));
-  setFixedSize(TwipsToPixelsSize(kWidth, kHeight));
-  setProperty("Tag", QString::number(slot));
-  setProperty("FormType", QStringLiteral("DATALOAD"));
-  SetHelpContextId(this, kHelpContext);
+  SetUpLoaderWindow(this, QStringLiteral("Import ASCII Data"), slot, kHelpContext);
   BuildControls();
   m_design = std::make_unique<TextLoaderDesign>(ssFields->Cells(), slot);
   m_design->gridWidthTwips = 7140 - 300;  // inside the grid's frame and scroll bar
@@ -94,9 +77,9 @@ QString frmLoadASCII::RowDragMimeType(int slot) {
 }
 
 void frmLoadASCII::BuildControls() {
-  lblDataFile = Label(this, 120, 150, 1000, 255);
+  lblDataFile = LoaderLabel(this, 120, 150, 1000, 255);
   lblFile = Box(this, 1140, 105, 4800, 315);
-  cmdFile = Button(this, 6060, 75);
+  cmdFile = LoaderButton(this, 6060, 75);
 
   Frame3D1 = new QGroupBox(this);
   SetTwipGeometry(Frame3D1, 120, 540, 3000, 1260);
@@ -107,27 +90,27 @@ void frmLoadASCII::BuildControls() {
 
   DelimFrame = new QGroupBox(this);
   SetTwipGeometry(DelimFrame, 3240, 540, 4020, 1260);
-  TextStartLbl = Label(DelimFrame, 120, 300, 1500, 255);
+  TextStartLbl = LoaderLabel(DelimFrame, 120, 300, 1500, 255);
   TextStartDelim = Box(DelimFrame, 1680, 270, 375, 300, 1);
-  lblTSNull = Label(DelimFrame, 2130, 300, 700, 255);
-  TextEndLbl = Label(DelimFrame, 120, 630, 1500, 255);
+  lblTSNull = LoaderLabel(DelimFrame, 2130, 300, 700, 255);
+  TextEndLbl = LoaderLabel(DelimFrame, 120, 630, 1500, 255);
   TextEndDelim = Box(DelimFrame, 1680, 600, 375, 300, 1);
-  lblTENull = Label(DelimFrame, 2130, 630, 700, 255);
-  GenFldLbl = Label(DelimFrame, 120, 960, 1500, 255);
+  lblTENull = LoaderLabel(DelimFrame, 2130, 630, 700, 255);
+  GenFldLbl = LoaderLabel(DelimFrame, 120, 960, 1500, 255);
   cboGenFldSel = new QComboBox(DelimFrame);
   SetTwipGeometry(cboGenFldSel, 1680, 915, 1620, 315);
   GenFldDelim = Box(DelimFrame, 3360, 930, 375, 300, 1);
-  lblGFNull = Label(DelimFrame, 3360, 660, 650, 255);
+  lblGFNull = LoaderLabel(DelimFrame, 3360, 660, 650, 255);
 
   fraFileSample = new QGroupBox(this);
   SetTwipGeometry(fraFileSample, 120, 1920, 7140, 1200);
-  lblReader[2] = Label(fraFileSample, 120, 330, 900, 255);
+  lblReader[2] = LoaderLabel(fraFileSample, 120, 330, 900, 255);
   cboRecord = new QComboBox(fraFileSample);
   cboRecord->setEditable(true);
   cboRecord->setInsertPolicy(QComboBox::NoInsert);
   SetTwipGeometry(cboRecord, 1050, 285, 1050, 315);
   InstallKeyFilter(cboRecord->lineEdit(), KeyFilterKind::Digit);
-  lblReader[0] = Label(fraFileSample, 2400, 330, 2400, 255);
+  lblReader[0] = LoaderLabel(fraFileSample, 2400, 330, 2400, 255);
   txtLine = new QPlainTextEdit(fraFileSample);
   txtLine->setReadOnly(true);
   txtLine->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -136,14 +119,14 @@ void frmLoadASCII::BuildControls() {
   txtLine->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   SetTwipGeometry(txtLine, 120, 660, 6900, 480);
 
-  lblReader[1] = Label(this, 120, 3210, 2000, 255);
+  lblReader[1] = LoaderLabel(this, 120, 3210, 2000, 255);
   ssFields = new controls::Grid(this);
   SetTwipGeometry(ssFields, 120, 3450, 7140, 2220);
   ssFields->setAcceptDrops(true);
 
-  cmdSave = Button(this, 1740, 5790);
-  cmdClose = Button(this, 3150, 5790);
-  cmdHelp = Button(this, 4560, 5790);
+  cmdSave = LoaderButton(this, 1740, 5790);
+  cmdClose = LoaderButton(this, 3150, 5790);
+  cmdHelp = LoaderButton(this, 4560, 5790);
   FormType = new QLabel(QStringLiteral("DATALOAD"), this);
   FormType->hide();
 }
@@ -198,10 +181,7 @@ void frmLoadASCII::Wire() {
     d.txtLine_Select(start, length);
   });
   connect(cmdSave, &QPushButton::clicked, this, [&d] { d.cmdSave_Click(); });
-  connect(cmdClose, &QPushButton::clicked, this, [this] {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-  });
+  connect(cmdClose, &QPushButton::clicked, this, [this] { CloseLoaderWindow(this); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { ShowFormHelp(this); });
 }
 

@@ -6,13 +6,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
 
 #include "Grid.h"
 #include "LoaderGridDrags.h"
+#include "LoaderWindowParts.h"
 #include "Outline.h"
 #include "OutlineItems.h"
 #include "ResStrings.h"
@@ -24,29 +24,12 @@
 
 namespace {
 
-constexpr int kWidth = 7500, kHeight = 6300;  // twips
 constexpr int kHelpContext = 54;
-
-QLabel* Label(QWidget* parent, int left, int top, int width, int height) {
-  auto* l = new QLabel(parent);
-  SetTwipGeometry(l, left, top, width, height);
-  return l;
-}
-
-QPushButton* Button(QWidget* parent, int left, int top, int width = 1215) {
-  auto* b = new QPushButton(parent);
-  SetTwipGeometry(b, left, top, width, 375);
-  return b;
-}
 
 }  // namespace
 
 frmQueryTable::frmQueryTable(int slot, QWidget* parent) : QWidget(parent) {
-  setWindowTitle(QStringLiteral("Import SQL Data"));
-  setFixedSize(TwipsToPixelsSize(kWidth, kHeight));
-  setProperty("Tag", QString::number(slot));
-  setProperty("FormType", QStringLiteral("DATALOAD"));
-  SetHelpContextId(this, kHelpContext);
+  SetUpLoaderWindow(this, QStringLiteral("Import SQL Data"), slot, kHelpContext);
   BuildControls();
   m_design = std::make_unique<SqlLoaderDesign>(ssFields->Cells(), slot);
   m_design->gridWidthTwips = 7260 - 300;  // inside the grid's frame and scroll bar
@@ -71,13 +54,13 @@ QString frmQueryTable::RowDragMimeType(int slot) {
 }
 
 void frmQueryTable::BuildControls() {
-  frmODConnect = Button(this, 120, 120, 1815);
-  lblDb[0] = Label(this, 2100, 120, 5280, 255);
-  lblDb[1] = Label(this, 2100, 390, 5280, 255);
-  lblSelTable = Label(this, 120, 780, 1300, 255);
+  frmODConnect = LoaderButton(this, 120, 120, 1815);
+  lblDb[0] = LoaderLabel(this, 2100, 120, 5280, 255);
+  lblDb[1] = LoaderLabel(this, 2100, 390, 5280, 255);
+  lblSelTable = LoaderLabel(this, 120, 780, 1300, 255);
   cboSQLTables = new QComboBox(this);
   SetTwipGeometry(cboSQLTables, 120, 1035, 4320, 315);
-  lblField = Label(this, 120, 1440, 4000, 255);
+  lblField = LoaderLabel(this, 120, 1440, 4000, 255);
   txtSelField = new QLineEdit(this);
   txtSelField->setReadOnly(true);
   SetTwipGeometry(txtSelField, 120, 1695, 4320, 315);
@@ -85,7 +68,7 @@ void frmQueryTable::BuildControls() {
   Frame3D2 = new QGroupBox(this);
   SetTwipGeometry(Frame3D2, 4500, 720, 2880, 1380);
   for (int i = 0; i < 3; ++i) {
-    lblMore[i] = Label(Frame3D2, 90, 300 + i * 345, 1860, 255);
+    lblMore[i] = LoaderLabel(Frame3D2, 90, 300 + i * 345, 1860, 255);
     cboMore[i] = new QComboBox(Frame3D2);
     cboMore[i]->setEditable(true);
     cboMore[i]->setInsertPolicy(QComboBox::NoInsert);
@@ -95,14 +78,14 @@ void frmQueryTable::BuildControls() {
   }
   cboMore[0]->lineEdit()->installEventFilter(this);
 
-  lblReader = Label(this, 120, 2160, 2000, 255);
+  lblReader = LoaderLabel(this, 120, 2160, 2000, 255);
   ssFields = new controls::Grid(this);
   SetTwipGeometry(ssFields, 120, 2400, 7260, 3240);
   ssFields->setAcceptDrops(true);
 
-  cmdSave = Button(this, 1740, 5790);
-  cmdClose = Button(this, 3150, 5790);
-  cmdHelp = Button(this, 4560, 5790);
+  cmdSave = LoaderButton(this, 1740, 5790);
+  cmdClose = LoaderButton(this, 3150, 5790);
+  cmdHelp = LoaderButton(this, 4560, 5790);
   FormType = new QLabel(GetResString(5013), this);
   FormType->hide();
 }
@@ -135,10 +118,7 @@ void frmQueryTable::Wire() {
             [this, &d, i](int item) { d.cboMore_Click(i, cboMore[i]->itemText(item)); });
   }
   connect(cmdSave, &QPushButton::clicked, this, [&d] { d.cmdSave_Click(); });
-  connect(cmdClose, &QPushButton::clicked, this, [this] {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-  });
+  connect(cmdClose, &QPushButton::clicked, this, [this] { CloseLoaderWindow(this); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { ShowFormHelp(this); });
 }
 
