@@ -35,7 +35,7 @@ std::optional<QString> SetPropertyValue(int row, const QString& text) {
   if (row == kReadOnlyRow)
     return text.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0 ? QStringLiteral("'RO'")
                                                                         : QStringLiteral("'RW'");
-  if (PropertyQuoted(row)) return QLatin1Char('\'') + QuoteNestedString(text) + QLatin1Char('\'');
+  if (PropertyQuoted(row)) return QuoteNestedArgument(text);
   const QString typed = text.trimmed();
   if (row == kAttachOrderRow ? IsWholeNumber(typed) : IsYesNo(typed)) return typed;
   return std::nullopt;

@@ -11,11 +11,9 @@
 
 namespace {
 
-QString Quoted(const QString& text) { return QLatin1Char('\'') + QuoteNestedString(text) + QLatin1Char('\''); }
-
 QString LangCall(const QString& scope, const QString& middle, const QString& database) {
-  return QStringLiteral("Call vdl.LangMnt(") + Quoted(scope) + QLatin1Char(',') + middle + QStringLiteral(", ") +
-         Quoted(database) + QLatin1Char(')');
+  return QStringLiteral("Call vdl.LangMnt(") + QuoteNestedArgument(scope) + QLatin1Char(',') + middle +
+         QStringLiteral(", ") + QuoteNestedArgument(database) + QLatin1Char(')');
 }
 
 }  // namespace
@@ -25,16 +23,20 @@ QString LanguageListCommand(const QString& scope, const QString& database) {
 }
 
 QString CurrentLanguageCommand(const QString& scope, const QString& language, const QString& database) {
-  return LangCall(scope, QStringLiteral("'CURLANG', na,") + (language.isEmpty() ? QStringLiteral("NA") : Quoted(language)),
-                  database);
+  return LangCall(
+      scope,
+      QStringLiteral("'CURLANG', na,") + (language.isEmpty() ? QStringLiteral("NA") : QuoteNestedArgument(language)),
+      database);
 }
 
 QString DeleteLanguageCommand(const QString& scope, const QString& language, const QString& database) {
-  return LangCall(scope, QStringLiteral("'DELETE',") + Quoted(language) + QStringLiteral(", NA"), database);
+  return LangCall(scope, QStringLiteral("'DELETE',") + QuoteNestedArgument(language) + QStringLiteral(", NA"),
+                  database);
 }
 
 QString AddLanguageCommand(const QString& scope, const QString& language, const QString& database) {
-  return LangCall(scope, QStringLiteral("'ADD',") + Quoted(language.toUpper()) + QStringLiteral(",NA"), database);
+  return LangCall(scope, QStringLiteral("'ADD',") + QuoteNestedArgument(language.toUpper()) + QStringLiteral(",NA"),
+                  database);
 }
 
 QString LanguageSetup::Caption() const { return GetResString(SystemScope() ? 6913 : 6912); }

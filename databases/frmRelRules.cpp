@@ -10,8 +10,6 @@
 
 namespace {
 
-QString Q(const QString& text) { return QLatin1Char('\'') + QuoteNestedString(text) + QLatin1Char('\''); }
-
 QString Call(const QString& arguments) { return QStringLiteral("Call vdl.RelMnt(") + arguments + QLatin1Char(')'); }
 
 QStringList ListOf(const QString& command) {
@@ -39,20 +37,25 @@ QString RelationsInitCommand() { return Call(QStringLiteral("'INIT'")); }
 QString RelationIdsCommand() { return Call(QStringLiteral("'GET_REL'")); }
 QString RelationDatabasesCommand() { return Call(QStringLiteral("'GET_DB'")); }
 QString RelationDimensionsCommand(const QString& database) {
-  return Call(QStringLiteral("'GET_DIM', NA,") + Q(database));
+  return Call(QStringLiteral("'GET_DIM', NA,") + QuoteNestedArgument(database));
 }
 QString RelationObjectsCommand(const QString& database, const QString& first, const QString& second) {
-  return Call(QStringLiteral("'GET_RELOBJ',NA,") + Q(database) + QLatin1Char(',') + Q(first) + QLatin1Char(',') +
-              Q(second));
+  return Call(QStringLiteral("'GET_RELOBJ',NA,") + QuoteNestedArgument(database) + QLatin1Char(',') +
+              QuoteNestedArgument(first) + QLatin1Char(',') + QuoteNestedArgument(second));
 }
-QString RelationInfoCommand(const QString& id) { return Call(QStringLiteral("'GET_RELINFO',") + Q(id)); }
+QString RelationInfoCommand(const QString& id) {
+  return Call(QStringLiteral("'GET_RELINFO',") + QuoteNestedArgument(id));
+}
 QString AddRelationCommand() { return Call(QStringLiteral("'ADD_REL'")); }
 QString SetRelationCommand(const QString& id, const QString& database, const QString& first, const QString& second,
                            const QString& relation) {
-  return Call(QStringLiteral("'SET_REL',") + Q(id) + QLatin1Char(',') + Q(database) + QLatin1Char(',') + Q(first) +
-              QLatin1Char(',') + Q(second) + QLatin1Char(',') + Q(relation));
+  return Call(QStringLiteral("'SET_REL',") + QuoteNestedArgument(id) + QLatin1Char(',') +
+              QuoteNestedArgument(database) + QLatin1Char(',') + QuoteNestedArgument(first) + QLatin1Char(',') +
+              QuoteNestedArgument(second) + QLatin1Char(',') + QuoteNestedArgument(relation));
 }
-QString RemoveRelationCommand(const QString& id) { return Call(QStringLiteral("'DEL_REL',") + Q(id)); }
+QString RemoveRelationCommand(const QString& id) {
+  return Call(QStringLiteral("'DEL_REL',") + QuoteNestedArgument(id));
+}
 
 bool DefaultRelations::SetDefaultEnabled() const {
   return !IdText().isEmpty() && database >= 0 && first >= 0 && second >= 0 && relation >= 0;

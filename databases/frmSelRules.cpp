@@ -13,14 +13,13 @@ namespace {
 
 constexpr const char* kSelectionDimension = "tv_sel";
 
-QString Q(const QString& text) { return QLatin1Char('\'') + QuoteNestedString(text) + QLatin1Char('\''); }
-
 QString Call(const QString& arguments) {
   return QStringLiteral("Call vdl.SelMnt(") + arguments + QLatin1Char(')');
 }
 
 QString Place(const char* op, const QString& database, const QString& dimension) {
-  return QLatin1Char('\'') + QLatin1String(op) + QStringLiteral("',") + Q(database) + QLatin1Char(',') + Q(dimension);
+  return QLatin1Char('\'') + QLatin1String(op) + QStringLiteral("',") + QuoteNestedArgument(database) +
+         QLatin1Char(',') + QuoteNestedArgument(dimension);
 }
 
 QString Bit(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -50,7 +49,7 @@ QStringList ListOf(const QString& command) {
 QString SelectionsInitCommand() { return Call(QStringLiteral("'INIT'")); }
 QString SelectionDatabasesCommand() { return Call(QStringLiteral("'GET_DB'")); }
 QString SelectionDimensionsCommand(const QString& database) {
-  return Call(QStringLiteral("'GET_DIM',") + Q(database));
+  return Call(QStringLiteral("'GET_DIM',") + QuoteNestedArgument(database));
 }
 QString SelectionsCommand(const QString& database, const QString& dimension) {
   return Call(Place("GET_SEL", database, dimension));
@@ -59,24 +58,24 @@ QString SelectionInfoCommand(const QString& database, const QString& dimension, 
   return Call(Place("GET_SELINFO", database, dimension) + QStringLiteral(", ") + QString::number(number));
 }
 QString ValidSelectionCommand(const QString& database, const QString& dimension, const QString& name) {
-  return Call(Place("VALID_SEL", database, dimension) + QStringLiteral(", NA, ") + Q(name));
+  return Call(Place("VALID_SEL", database, dimension) + QStringLiteral(", NA, ") + QuoteNestedArgument(name));
 }
 QString NewSelectionCommand(const QString& database, const QString& dimension, const QString& name) {
-  return Call(Place("NEW_SEL", database, dimension) + QStringLiteral(", NA, ") + Q(name));
+  return Call(Place("NEW_SEL", database, dimension) + QStringLiteral(", NA, ") + QuoteNestedArgument(name));
 }
 QString SaveSelectionCommand(const QString& database, const QString& dimension, int number, bool script,
                              const QString& hierarchy, bool sort, bool limit, bool isDefault) {
   return Call(Place("SAVE_SEL", database, dimension) + QLatin1Char(',') + QString::number(number) +
               QStringLiteral(", NA, ") + (script ? QStringLiteral("-1") : QStringLiteral("0")) + QLatin1Char(',') +
-              Q(hierarchy) + QLatin1Char(',') + Bit(sort) + QLatin1Char(',') + Bit(limit) + QLatin1Char(',') +
-              Bit(isDefault));
+              QuoteNestedArgument(hierarchy) + QLatin1Char(',') + Bit(sort) + QLatin1Char(',') + Bit(limit) +
+              QLatin1Char(',') + Bit(isDefault));
 }
 QString DeleteSelectionCommand(const QString& database, const QString& dimension, int number) {
   return Call(Place("DEL_SEL", database, dimension) + QLatin1Char(',') + QString::number(number));
 }
 QString RenameSelectionCommand(const QString& database, const QString& dimension, int number, const QString& name) {
   return Call(Place("RENAME_SEL", database, dimension) + QStringLiteral(", ") + QString::number(number) +
-              QStringLiteral(", ") + Q(name));
+              QStringLiteral(", ") + QuoteNestedArgument(name));
 }
 QString SelectionTextVariable(int number) {
   return QStringLiteral("TV_SELVALUE(TV_SEL ") + QString::number(number) + QLatin1Char(')');

@@ -2,12 +2,6 @@
 
 #include "CommandText.h"
 
-namespace {
-
-QString Text(const QString& value) { return QStringLiteral("'") + QuoteNestedString(value) + QStringLiteral("'"); }
-
-}  // namespace
-
 QString ObjectTypeQuery(const QString& name) {
   return QStringLiteral("Obj(type '") + QuoteLiteral(name) + QStringLiteral("')");
 }
@@ -16,8 +10,8 @@ QString CheckTypeCommand(const QString& object, const QString& typeCode, const Q
   // The code comes from the grid's hidden column, which only the layout fills with a number.
   bool number = false;
   const int code = typeCode.toInt(&number);
-  return QStringLiteral("call sq.CheckType(") + Text(object) + QStringLiteral(", ") +
-         QString::number(number ? code : 0) + QStringLiteral(", ") + Text(column) + QStringLiteral(")");
+  return QStringLiteral("call sq.CheckType(") + QuoteNestedArgument(object) + QStringLiteral(", ") +
+         QString::number(number ? code : 0) + QStringLiteral(", ") + QuoteNestedArgument(column) + QStringLiteral(")");
 }
 
 QString BareTargetName(const QString& target) {
@@ -31,8 +25,8 @@ QString BareTargetName(const QString& target) {
 QString SqlSumCommand(bool sum) { return sum ? QStringLiteral("sq.Sum = Yes") : QStringLiteral("sq.Sum = No"); }
 
 QString SetMoreCommand(const QString& start, const QString& end, const QString& every) {
-  return QStringLiteral("call DL.SetMore(") + Text(start) + QLatin1Char(',') + Text(end) + QLatin1Char(',') +
-         Text(every) + QLatin1Char(')');
+  return QStringLiteral("call DL.SetMore(") + QuoteNestedArgument(start) + QLatin1Char(',') + QuoteNestedArgument(end) +
+         QLatin1Char(',') + QuoteNestedArgument(every) + QLatin1Char(')');
 }
 
 QString SaveLoaderColumnCommand(const QString& name, const SqlColumnMapping& column, const QString& database,
@@ -48,6 +42,7 @@ QString SaveLoaderColumnCommand(const QString& name, const SqlColumnMapping& col
 }
 
 QString SaveLoaderEndCommand(const QString& name, const QString& table, const QString& database) {
-  return QStringLiteral("Call SQ.SaveLoader(") + Text(name) + QStringLiteral(", ") + Text(table) +
-         QStringLiteral(", '** END FILEREAD **', '', ") + Text(database) + QStringLiteral(",'')");
+  return QStringLiteral("Call SQ.SaveLoader(") + QuoteNestedArgument(name) + QStringLiteral(", ") +
+         QuoteNestedArgument(table) + QStringLiteral(", '** END FILEREAD **', '', ") + QuoteNestedArgument(database) +
+         QStringLiteral(",'')");
 }

@@ -24,11 +24,11 @@ bool AllDigits(const QString& text) {
 // the loader refuses, so that no typed text can change the call.
 QString NumberArgument(const QString& text) {
   if (AllDigits(text) || text == QLatin1String("-1")) return text;
-  return QLatin1Char('\'') + QuoteNestedString(text) + QLatin1Char('\'');
+  return QuoteNestedArgument(text);
 }
 
 QString FileArgument(bool on, const QString& file) {
-  return QLatin1Char('\'') + (on ? QuoteNestedString(ServerPath(file)) : QStringLiteral("-1")) + QLatin1Char('\'');
+  return QuoteNestedArgument(on ? ServerPath(file) : QStringLiteral("-1"));
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ QString QuoteNestedString(const QString& value) {
   return ReplaceAll(out, QStringLiteral("'"), QStringLiteral("\\\\'"));
 }
 
+QString QuoteNestedArgument(const QString& value) {
+  return QLatin1Char('\'') + QuoteNestedString(value) + QLatin1Char('\'');
+}
+
 QString QuoteTextBlock(const QString& text) {
   QString out = ReplaceAll(text, QStringLiteral("\t"), kTabBlanks);
   out = ReplaceAll(out, QStringLiteral("\r"), QStringLiteral("--\r"));

@@ -13,6 +13,8 @@ QString ReplaceAll(const QString& text, const QString& find, const QString& repl
 
 // A value inside a quoted argument of a Director command: \ as four backslashes, ' as \\'.
 QString QuoteNestedString(const QString& value);
+// The same value as a whole quoted argument: QuoteNestedString between single quotes.
+QString QuoteNestedArgument(const QString& value);
 
 // A multi-line text as a quoted argument: TAB as five blanks, CR as "--" CR, \ as \\, ' as \'.
 QString QuoteTextBlock(const QString& text);
