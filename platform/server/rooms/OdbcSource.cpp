@@ -53,6 +53,15 @@ class StatementHandle {
   SQLHSTMT handle_ = SQL_NULL_HSTMT;
 };
 
+// What a fetch of the statement's next row gave.
+enum class Fetched { Row, End, Failed };
+
+Fetched FetchNext(SQLHSTMT statement) {
+  const SQLRETURN rc = SQLFetch(statement);
+  if (rc == SQL_NO_DATA) return Fetched::End;
+  return Succeeded(rc) ? Fetched::Row : Fetched::Failed;
+}
+
 // Column `column` of the current row as text; nothing for NULL. False when it cannot be read.
 bool ReadText(SQLHSTMT statement, SQLUSMALLINT column, std::optional<std::string>& out) {
   std::string text;
@@ -136,7 +145,11 @@ std::optional<OdbcSource::Table> OdbcSource::FindTable(const std::string& shown,
     return std::nullopt;
   }
   std::optional<Table> exact, anyCase;
-  while (Succeeded(SQLFetch(st.get()))) {
+  for (Fetched f; (f = FetchNext(st.get())) != Fetched::End;) {
+    if (f == Fetched::Failed) {
+      *reason = DiagText(SQL_HANDLE_STMT, st.get());
+      return std::nullopt;
+    }
     std::optional<std::string> schema, name;
     if (!ReadText(st.get(), 2, schema) || !ReadText(st.get(), 3, name) || !name) continue;
     Table t{schema.value_or(std::string()), *name};
@@ -167,7 +180,11 @@ std::optional<std::vector<std::string>> OdbcSource::Columns(const Table& table, 
     return std::nullopt;
   }
   std::vector<std::string> columns;
-  while (Succeeded(SQLFetch(st.get()))) {
+  for (Fetched f; (f = FetchNext(st.get())) != Fetched::End;) {
+    if (f == Fetched::Failed) {
+      *reason = DiagText(SQL_HANDLE_STMT, st.get());
+      return std::nullopt;
+    }
     std::optional<std::string> listedSchema, listedTable, column;
     if (!ReadText(st.get(), 2, listedSchema) || !ReadText(st.get(), 3, listedTable) || !ReadText(st.get(), 4, column))
       continue;
@@ -246,7 +263,13 @@ bool OdbcSource::Select(const Table& table, const std::vector<std::string>& colu
     *reason = DiagText(SQL_HANDLE_STMT, st.get());
     return false;
   }
-  while (rows.size() < maxRows && Succeeded(SQLFetch(st.get()))) {
+  while (rows.size() < maxRows) {
+    const Fetched f = FetchNext(st.get());
+    if (f == Fetched::End) break;
+    if (f == Fetched::Failed) {
+      *reason = DiagText(SQL_HANDLE_STMT, st.get());
+      return false;
+    }
     Row row(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (!ReadText(st.get(), static_cast<SQLUSMALLINT>(c + 1), row[c])) {
@@ -306,9 +329,9 @@ OdbcSource::Rows::~Rows() {
 }
 
 bool OdbcSource::Rows::Next(Row& row, std::string* reason) {
-  const SQLRETURN rc = SQLFetch(statement_);
-  if (rc == SQL_NO_DATA) return false;
-  if (!Succeeded(rc)) {
+  const Fetched f = FetchNext(statement_);
+  if (f == Fetched::End) return false;
+  if (f == Fetched::Failed) {
     *reason = DiagText(SQL_HANDLE_STMT, statement_);
     return false;
   }
