@@ -220,12 +220,6 @@ bool OdbcSource::Select(const Table& table, const std::vector<std::string>& colu
                         const std::vector<std::pair<std::string, std::vector<std::string>>>& conditions,
                         std::size_t maxRows, std::vector<Row>& rows, std::string* reason) {
   rows.clear();
-  const auto identifier = [&](const std::string& name, std::string& sql) {
-    const std::optional<std::string> q = Quoted(name);
-    if (!q) *reason = "the data source cannot quote the name " + name;
-    else sql += *q;
-    return q.has_value();
-  };
   std::string sql;
   if (!SelectText(table, columns, sql, reason)) return false;
   std::vector<std::string> parameters;
@@ -236,7 +230,7 @@ bool OdbcSource::Select(const Table& table, const std::vector<std::string>& colu
       sql += "1 = 0";
       continue;
     }
-    if (!identifier(column, sql)) return false;
+    if (!AppendQuoted(column, sql, reason)) return false;
     sql += " IN (";
     for (std::size_t v = 0; v < values.size(); ++v) {
       sql += v == 0 ? "?" : ", ?";
@@ -282,25 +276,29 @@ bool OdbcSource::Select(const Table& table, const std::vector<std::string>& colu
   return true;
 }
 
+bool OdbcSource::AppendQuoted(const std::string& identifier, std::string& sql, std::string* reason) {
+  const std::optional<std::string> q = Quoted(identifier);
+  if (!q) {
+    *reason = "the data source cannot quote the name " + identifier;
+    return false;
+  }
+  sql += *q;
+  return true;
+}
+
 bool OdbcSource::SelectText(const Table& table, const std::vector<std::string>& columns, std::string& sql,
                             std::string* reason) {
-  const auto identifier = [&](const std::string& name) {
-    const std::optional<std::string> q = Quoted(name);
-    if (!q) *reason = "the data source cannot quote the name " + name;
-    else sql += *q;
-    return q.has_value();
-  };
   sql = "SELECT ";
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) sql += ", ";
-    if (!identifier(columns[i])) return false;
+    if (!AppendQuoted(columns[i], sql, reason)) return false;
   }
   sql += " FROM ";
   if (!table.schema.empty()) {
-    if (!identifier(table.schema)) return false;
+    if (!AppendQuoted(table.schema, sql, reason)) return false;
     sql += ".";
   }
-  return identifier(table.name);
+  return AppendQuoted(table.name, sql, reason);
 }
 
 std::unique_ptr<OdbcSource::Rows> OdbcSource::Read(const Table& table, const std::vector<std::string>& columns,

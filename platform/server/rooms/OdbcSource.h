@@ -72,6 +72,8 @@ class OdbcSource {
   // The identifier quoted for the source; nothing when the source quotes none and the
   // name is not a plain one.
   std::optional<std::string> Quoted(const std::string& identifier);
+  // Appends the identifier quoted; false with *reason when it cannot be quoted.
+  bool AppendQuoted(const std::string& identifier, std::string& sql, std::string* reason);
 
   SQLHENV env_ = SQL_NULL_HENV;
   SQLHDBC dbc_ = SQL_NULL_HDBC;
