@@ -8,6 +8,7 @@
 #include "Interpreter.h"
 #include "LibUserDatabases.h"
 #include "LibVb.h"
+#include "LoaderRooms.h"
 #include "Lexer.h"
 #include "Parser.h"
 #include "Session.h"
@@ -224,9 +225,7 @@ std::vector<std::string> CompileProgramText(Exec& x, std::string_view text, cons
 }
 
 std::vector<std::string> CompileModelText(Exec& x, std::string_view text, const std::string& shownName) {
-  std::vector<store::Store*> stores;
-  for (const auto& db : x.session().databases().all()) stores.push_back(&db->store());
-  const expr::AttachedStores attached(stores);
+  const expr::AttachedStores attached(AttachedStoreList(x.session()));
   ModelCheck check(attached, shownName);
 
   const std::vector<std::string> lines = SplitLines(text);
