@@ -14,6 +14,7 @@
 #include "LibVb.h"
 #include "Lexer.h"
 #include "ProgramCompiler.h"
+#include "PropertyRow.h"
 #include "Rooms.h"
 #include "Session.h"
 
@@ -27,13 +28,7 @@ namespace {
 
 // The stored text of a program or model, its lines joined by LF.
 std::string StoredText(Database& db, const std::string& name) {
-  const std::vector<std::string> lines = StoredLines(db, name).value_or(std::vector<std::string>{});
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) text += '\n';
-    text += lines[i];
-  }
-  return text;
+  return JoinedNames(StoredLines(db, name).value_or(std::vector<std::string>{}), '\n');
 }
 
 void LogAll(Exec& x, const std::vector<std::string>& problems) {

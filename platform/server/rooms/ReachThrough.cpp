@@ -10,6 +10,7 @@
 #include "Lexer.h"
 #include "LibVb.h"
 #include "OdbcSource.h"
+#include "PropertyRow.h"
 #include "Scalar.h"
 #include "SessionSources.h"
 #include "SqlOptions.h"
@@ -18,12 +19,6 @@
 namespace divoze {
 
 namespace {
-
-std::string JoinedLines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) out += (i > 0 ? "\n" : "") + lines[i];
-  return out;
-}
 
 OdbcSource& NeedSource(Exec& x, const std::string& dsn) {
   OdbcSource* source = ConnectedSource(x.session(), dsn);
@@ -97,7 +92,7 @@ void InstallReachThrough(Exec& x, Database& db, std::string_view formulaName, Re
   store::Store::Batch batch(s);
   s.SetProperty(formula->name, "SQL_ODBC", m.dsn);
   s.SetProperty(formula->name, "SQL_TABLE", table.Shown());
-  s.SetProperty(formula->name, "SQL_DIM", JoinedLines(m.keyColumns));
+  s.SetProperty(formula->name, "SQL_DIM", JoinedNames(m.keyColumns, '\n'));
   s.SetProperty(formula->name, "SQL_DATA", m.dataColumn);
   s.SetProperty(formula->name, "SQL_IQSELECT", script);
   batch.Keep();
