@@ -29,6 +29,7 @@
 #include "Interpreter.h"
 #include "Lexer.h"
 #include "LibUserDatabases.h"
+#include "LibVb.h"
 #include "PropertyEdit.h"
 #include "PropertyInspector.h"
 #include "PropertyKeys.h"
@@ -70,15 +71,9 @@ std::vector<std::string> NumFmtShape(Exec& x, const std::string& name, Args&) {
 // The keys one a line (the window joins them with -\N, which arrives as line breaks).
 std::vector<std::string> KeyListShape(Exec& x, const std::string& name, Args& a) {
   std::vector<std::string> keys;
-  std::string key;
-  for (const char c : a.Text(1) + "\n") {
-    if (c != '\n' && c != '\r') {
-      key += c;
-      continue;
-    }
+  for (const std::string& key : SplitLines(a.Text(1))) {
     const std::size_t from = key.find_first_not_of(' ');
     if (from != std::string::npos) keys.push_back(key.substr(from, key.find_last_not_of(' ') - from + 1));
-    key.clear();
   }
   if (keys.empty()) Refuse("vdl.GetProperty needs a key");
   return KeyListRows(x, HolderOf(x, name), name, keys);
