@@ -35,8 +35,10 @@
 
 #include "AdminDatabase.h"
 #include "Database.h"
+#include "FieldValues.h"
 #include "Interpreter.h"
 #include "Lexer.h"
+#include "LibVb.h"
 #include "Rooms.h"
 #include "Session.h"
 #include "SetupState.h"
@@ -118,20 +120,10 @@ void CheckName(const Place& p, const std::string& name, int self) {
   if (other && *other != self) Refuse("dimension " + p.dimension.name + " has a selection " + name + " already");
 }
 
-std::string Trimmed(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return std::string(line.substr(first, line.find_last_not_of(" \t\r") - first + 1));
-}
-
 // Every line of a list of values names a value of the dimension.
 void CheckValues(const Place& p, const std::string& text) {
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string value = Trimmed(std::string_view(text).substr(start, end - start));
-    start = end + 1;
+  for (const std::string& line : SplitLines(text)) {
+    const std::string value(loader::TrimBlanks(line));
     if (!value.empty() && !p.db->store().ValueIdOf(p.dimension.id, value))
       Refuse(value + " is not a value of dimension " + p.dimension.name);
   }
