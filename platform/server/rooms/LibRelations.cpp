@@ -30,6 +30,7 @@
 #include "SetupState.h"
 #include "Store.h"
 #include "Values.h"
+#include "ValuesTabAccess.h"
 
 namespace divoze {
 
@@ -43,11 +44,7 @@ store::DefaultRelation RelationOf(Exec& x, const std::string& id) {
   return *r;
 }
 
-store::ObjectInfo DimensionOf(Database& db, const std::string& name) {
-  const std::optional<store::ObjectInfo> d = db.store().Object(name);
-  if (!d || d->definition.kind != "DIMENSION") Refuse(name + " is not a dimension of database " + db.name());
-  return *d;
-}
+store::ObjectInfo DimensionOf(Database& db, const std::string& name) { return DimensionIn(db, name).info; }
 
 bool Relates(const store::ObjectInfo& relation, const std::string& one, const std::string& other) {
   const auto has = [&](const std::string& d) {

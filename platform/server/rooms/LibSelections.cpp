@@ -44,6 +44,7 @@
 #include "SetupState.h"
 #include "Store.h"
 #include "Values.h"
+#include "ValuesTabAccess.h"
 
 namespace divoze {
 
@@ -101,10 +102,7 @@ struct Place {
 
 Place PlaceOf(Exec& x, Args& a) {
   Database& db = InstalledDatabase(x, a.Text(1));
-  const std::string name = a.Text(2);
-  const std::optional<store::ObjectInfo> d = db.store().Object(name);
-  if (!d || d->definition.kind != "DIMENSION") Refuse(name + " is not a dimension of database " + db.name());
-  return Place{&db, *d};
+  return Place{&db, DimensionIn(db, a.Text(2)).info};
 }
 
 store::SelectionInfo SelectionOf(const Place& p, int number) {

@@ -10,13 +10,17 @@ namespace divoze {
 
 store::Store& DimensionRef::store() const { return db->store(); }
 
+DimensionRef DimensionIn(Database& db, std::string_view name) {
+  std::optional<store::ObjectInfo> o = db.store().Object(name);
+  if (!o || o->definition.kind != "DIMENSION")
+    Refuse(std::string(name) + " is not a dimension of database " + db.name());
+  return DimensionRef{&db, std::move(*o)};
+}
+
 std::optional<DimensionRef> FindDimension(Exec& x, std::string_view name) {
   Database* db = ObjectHolder(x, name);
   if (!db) return std::nullopt;
-  std::optional<store::ObjectInfo> o = db->store().Object(name);
-  if (!o || o->definition.kind != "DIMENSION")
-    Refuse(std::string(name) + " is not a dimension of database " + db->name());
-  return DimensionRef{db, *o};
+  return DimensionIn(*db, name);
 }
 
 DimensionRef NeedDimension(Exec& x, std::string_view name) {

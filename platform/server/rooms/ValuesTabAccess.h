@@ -23,6 +23,8 @@ struct DimensionRef {
   store::Store& store() const;
 };
 
+// The dimension of db of that name; refused when db holds no dimension of that name.
+DimensionRef DimensionIn(Database& db, std::string_view name);
 // The dimension of that name, first in the search order; nothing when no attached database
 // holds an object of that name, refused when the object is no dimension.
 std::optional<DimensionRef> FindDimension(Exec& x, std::string_view name);
