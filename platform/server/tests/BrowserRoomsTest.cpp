@@ -14,10 +14,10 @@ class server_BrowserRooms : public ServerFixture {
   wire::Reply DIn(Session& s, const std::string& command) { return RunIn(s, Director(command)); }
 
   static std::vector<std::string> Rows(const wire::Reply& r) {
-    std::vector<std::string> rows;
-    if (r.blocks.empty()) return rows;
-    for (const wire::Row& row : r.blocks[0].rows) rows.push_back(row.cells.at(0).text);
-    EXPECT_EQ(r.blocks[0].edges.at(0).values, rows) << "edge values equal field 1";
+    std::vector<std::string> rows = ListRows(r);
+    if (!r.blocks.empty()) {
+      EXPECT_EQ(r.blocks[0].edges.at(0).values, rows) << "edge values equal field 1";
+    }
     return rows;
   }
   static std::string Text(const wire::Reply& r, std::size_t block) {
