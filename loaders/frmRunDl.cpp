@@ -10,10 +10,8 @@
 #include <QPushButton>
 
 #include "AppState.h"
-#include "CommandChannel.h"
 #include "CommandText.h"
 #include "ResStrings.h"
-#include "SessionState.h"
 #include "UserInteraction.h"
 #include "WindowHelpers.h"
 #include "frmLTVCmdRules.h"
@@ -188,12 +186,7 @@ void frmRunDl::Cmd_Click(int index) {
   txtResults->clear();
   LoaderHourglass hourglass;
   UI().SetBusy(0);
-  g_strCommand = RunCall(m_strLoader, v);
-  RunDirector(QString(), g_strCommand);
-  QString log = g_Session.strLogText;
-  log.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  if (log.endsWith(QLatin1Char('\n'))) log.chop(1);
-  AppendResults(log.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+  AppendResults(RunLoader(m_strLoader, v));
   UI().SetBusy(-1);
 }
 

@@ -1,5 +1,6 @@
 #include "frmRunDlRules.h"
 
+#include "AppState.h"
 #include "CommandChannel.h"
 #include "CommandText.h"
 #include "KeyFilters.h"
@@ -115,4 +116,13 @@ QString RunCall(const QString& loader, const RunDialogValues& v) {
          QLatin1Char(',') + FileArgument(v.logOn, v.logFile) + QLatin1Char(',') +
          FileArgument(v.rejectOn, v.rejectFile) + QLatin1Char(',') + NumberArgument(every) + QLatin1Char(',') +
          (v.saveSettings ? QStringLiteral("-1") : QStringLiteral("0")) + QLatin1Char(')');
+}
+
+QString RunLoader(const QString& loader, const RunDialogValues& values) {
+  g_strCommand = RunCall(loader, values);
+  RunDirector(QString(), g_strCommand);
+  QString log = g_Session.strLogText;
+  log.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (log.endsWith(QLatin1Char('\n'))) log.chop(1);
+  return log.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
 }

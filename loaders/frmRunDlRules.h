@@ -42,3 +42,6 @@ bool RecordBoxTakesKey(const QString& text, bool wholeTextSelected, int key, boo
 std::optional<QString> RunRangeRefusal(const RunDialogValues& values);
 // The run call: call LOADER('file',start,end,errors,'log','reject',every,save).
 QString RunCall(const QString& loader, const RunDialogValues& values);
+// Sends the run call (kept in g_strCommand) and gives the run's log as the results box
+// takes it: CR LF line ends, none after the last line.
+QString RunLoader(const QString& loader, const RunDialogValues& values);
