@@ -7,6 +7,7 @@
 #include "Dao.h"
 #include "DfnControls.h"
 #include "DfnState.h"
+#include "LineBreaks.h"
 #include "ResStrings.h"
 #include "SessionState.h"
 #include "SqlConnections.h"
@@ -41,11 +42,7 @@ void ShowEngineError(const dao::Error& e) {
 }
 
 // The lines of a text (LF, CR LF), each as it stands.
-QStringList Lines(const QString& text) {
-  QString t = text;
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return t.split(QLatin1Char('\n'));
-}
+QStringList Lines(const QString& text) { return BoxText(text).split(QLatin1Char('\n')); }
 
 // Fills column 3 from an existing formula's key columns (one a line, the last dimension
 // taking the rest) and data column.
@@ -222,9 +219,7 @@ void LoadSqlScript(DfnForm& f, SqlScript& s) {
   s = SqlScript{};
   s.objectName = f.txtDfn(0).text.trimmed();
   if (!g_bDefineMode)
-    s.text = FetchProperty(QStringLiteral("SQL_IQSELECT"), s.objectName, false)
-                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                 .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    s.text = CrLfText(FetchProperty(QStringLiteral("SQL_IQSELECT"), s.objectName, false));
 }
 
 QString SqlScriptCommand(const QString& database, const QString& name, const QString& script) {

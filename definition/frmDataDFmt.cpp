@@ -13,6 +13,7 @@
 
 #include "DfnControls.h"
 #include "DfnWindow.h"
+#include "LineBreaks.h"
 #include "IndexTab.h"
 #include "ResStrings.h"
 #include "WindowHelpers.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr int kWidth = 6960;
 constexpr int kHeight = 5160;
-
-QString ToWidget(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
-QString FromWidget(const QString& text) {
-  return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
 
 // The position in the widget's text ("\n" lines) of a position in the form's (CR LF lines).
 int WidgetPosition(const QString& formText, int position) {
@@ -141,7 +137,7 @@ frmDataDFmt::frmDataDFmt(QWidget* parent) : QDialog(parent) {
   for (int i : {3, 4}) {
     auto* edit = static_cast<QPlainTextEdit*>(txtLabel[i]);
     connect(edit, &QPlainTextEdit::textChanged, this,
-            [this, i, edit] { Act([&] { fmt::LabelTyped(m_form, i, FromWidget(edit->toPlainText())); }); });
+            [this, i, edit] { Act([&] { fmt::LabelTyped(m_form, i, dfn::CrLfText(edit->toPlainText())); }); });
   }
   for (int i = 0; i < 2; ++i) {
     connect(lstDfn[i], &QListWidget::currentRowChanged, this, [this, i](int row) {
@@ -258,7 +254,7 @@ void frmDataDFmt::Sync() {
   cmdDimSel[0]->setEnabled(m_form.addEnabled);
   cmdDimSel[1]->setEnabled(m_form.removeEnabled);
   for (int i = 0; i < 5; ++i) {
-    const QString text = ToWidget(m_form.labels[i]);
+    const QString text = dfn::BoxText(m_form.labels[i]);
     if (auto* line = qobject_cast<QLineEdit*>(txtLabel[i])) {
       if (line->text() != text) line->setText(text);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(txtLabel[i]); edit && edit->toPlainText() != text) {

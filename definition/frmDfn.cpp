@@ -23,6 +23,7 @@
 #include "Grid.h"
 #include "DfnFields.h"
 #include "DfnWindow.h"
+#include "LineBreaks.h"
 #include "FormPlacement.h"
 #include "Grid.h"
 #include "IndexTab.h"
@@ -36,12 +37,6 @@ namespace {
 
 // The window's height holds its caption bar; the client area is this much lower.
 constexpr int kCaptionTwips = 400;
-
-// Widget texts use "\n" where the controls hold CR LF.
-QString ToWidget(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
-QString FromWidget(const QString& text) {
-  return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
 
 // The labels and the control each one names (its mnemonic moves the focus there).
 struct Buddy {
@@ -187,7 +182,7 @@ void frmDfn::Connect(Control& c, QWidget* w) {
         connect(line, &QLineEdit::textEdited, this, [this, &f, &box](const QString& t) { Act([&] { f.UserTyped(box, t); }); });
       } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
         connect(edit, &QPlainTextEdit::textChanged, this,
-                [this, &f, &box, edit] { Act([&] { f.UserTyped(box, FromWidget(edit->toPlainText())); }); });
+                [this, &f, &box, edit] { Act([&] { f.UserTyped(box, dfn::CrLfText(edit->toPlainText())); }); });
       }
       w->installEventFilter(this);
       break;
@@ -267,7 +262,7 @@ void frmDfn::Show(Control& c, QWidget* w) {
         if (line->text() != box.text) line->setText(box.text);
         line->setMaxLength(box.maxLength > 0 ? box.maxLength : 32767);
       } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
-        if (edit->toPlainText() != ToWidget(box.text)) edit->setPlainText(ToWidget(box.text));
+        if (edit->toPlainText() != dfn::BoxText(box.text)) edit->setPlainText(dfn::BoxText(box.text));
       }
       break;
     }

@@ -4,18 +4,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "LineBreaks.h"
 #include "ResStrings.h"
 #include "WindowHelpers.h"
 #include "modHelp.h"
-
-namespace {
-
-QString ToWidget(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
-QString FromWidget(const QString& text) {
-  return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-}  // namespace
 
 frmIQSel::frmIQSel(dfn::DfnForm& form, dfn::SqlScript& script, QWidget* parent)
     : QDialog(parent), m_form(form), m_script(script) {
@@ -49,12 +41,12 @@ frmIQSel::frmIQSel(dfn::DfnForm& form, dfn::SqlScript& script, QWidget* parent)
   cmdIQ[0]->setText(GetResString(1001));
   cmdIQ[1]->setText(GetResString(1002));
   cmdHelp->setText(GetResString(1008));
-  txtIQ->setPlainText(ToWidget(m_script.text));
+  txtIQ->setPlainText(dfn::BoxText(m_script.text));
 }
 
 void frmIQSel::cmdIQ_Click(int index) {
   if (index == 0) {
-    m_script.text = FromWidget(txtIQ->toPlainText());
+    m_script.text = dfn::CrLfText(txtIQ->toPlainText());
     if (!dfn::AcceptSqlScript(m_form, m_script)) return;
     done(QDialog::Accepted);
     return;
