@@ -11,8 +11,6 @@ namespace dfn {
 
 namespace {
 
-QString Quoted(const QString& value) { return QStringLiteral("'") + QuoteNestedString(value) + QStringLiteral("'"); }
-
 // The shortest text that reads back as the same number.
 template <class T>
 QString Shortest(T value) {
@@ -23,10 +21,10 @@ QString Shortest(T value) {
 
 }  // namespace
 
-QString ValidateTableCommand(const QString& name) { return QStringLiteral("Call vt.Validate(") + Quoted(name) + ")"; }
+QString ValidateTableCommand(const QString& name) { return QStringLiteral("Call vt.Validate(") + QuoteNestedArgument(name) + ")"; }
 
 QString InitializeTableCommand(int slot, const QString& name) {
-  return QStringLiteral("call vt.initialize(%1,").arg(slot) + Quoted(name) + ")";
+  return QStringLiteral("call vt.initialize(%1,").arg(slot) + QuoteNestedArgument(name) + ")";
 }
 
 QString FetchDimValsCommand(int slot, int position) {
@@ -35,7 +33,7 @@ QString FetchDimValsCommand(int slot, int position) {
 
 QString FetchPageDataCommand(int slot, const QStringList& pageValues) {
   QString command = QStringLiteral("Call vt.FetchPageData(%1").arg(slot);
-  for (const QString& v : pageValues) command += QLatin1Char(',') + Quoted(v);
+  for (const QString& v : pageValues) command += QLatin1Char(',') + QuoteNestedArgument(v);
   return command + QLatin1Char(')');
 }
 
@@ -44,9 +42,9 @@ QString RotateTableCommand(int slot, int from, int to) {
 }
 
 QString ChangeDataCommand(int slot, const QString& object, const QString& value, const QStringList& coordinates) {
-  QString command = QStringLiteral("Call vt.ChangeData(%1,").arg(slot) + Quoted(object) + QStringLiteral(", ") +
-                    Quoted(value) + QStringLiteral(", ");
-  for (int i = 0; i < 6; ++i) command += Quoted(coordinates.value(i)) + QLatin1Char(' ');
+  QString command = QStringLiteral("Call vt.ChangeData(%1,").arg(slot) + QuoteNestedArgument(object) + QStringLiteral(", ") +
+                    QuoteNestedArgument(value) + QStringLiteral(", ");
+  for (int i = 0; i < 6; ++i) command += QuoteNestedArgument(coordinates.value(i)) + QLatin1Char(' ');
   return command + QLatin1Char(')');
 }
 

@@ -22,8 +22,6 @@ Control& AddButton(DfnForm& f) { return f.Get(QStringLiteral("cmdFmtSel"), 0); }
 Control& RemoveButton(DfnForm& f) { return f.Get(QStringLiteral("cmdFmtSel"), 1); }
 Control& EditButton(DfnForm& f) { return f.Get(QStringLiteral("cmddefedit"), 1); }
 
-QString Quoted(const QString& text) { return QLatin1Char('\'') + QuoteNestedString(text) + QLatin1Char('\''); }
-
 // The tab's lists as they stood before a change, to be put back when the server refuses it.
 struct TabLists {
   ListBox available, selected;
@@ -126,13 +124,13 @@ bool IsTabList(const Control& c) { return c.name == QLatin1String("lstFmtFormula
 }  // namespace
 
 QString SetFmtFrmCommand(const QString& name, bool add, const QString& formula) {
-  return QStringLiteral("Call vdl.SetFmtFrm(") + Quoted(name) + (add ? QStringLiteral(",'ADD',") : QStringLiteral(",'DELETE',")) +
-         Quoted(formula.toUpper()) + QLatin1Char(')');
+  return QStringLiteral("Call vdl.SetFmtFrm(") + QuoteNestedArgument(name) + (add ? QStringLiteral(",'ADD',") : QStringLiteral(",'DELETE',")) +
+         QuoteNestedArgument(formula.toUpper()) + QLatin1Char(')');
 }
 
 QString DefaultFormulaCommand(const QString& database, const QString& name, const QString& formula) {
   const QString value = formula.toUpper() == QLatin1String("NONE") ? QString() : formula.toUpper();
-  return QStringLiteral("Call vdl.SetProperty(") + Quoted(database) + QLatin1Char(',') + Quoted(name) +
+  return QStringLiteral("Call vdl.SetProperty(") + QuoteNestedArgument(database) + QLatin1Char(',') + QuoteNestedArgument(name) +
          QStringLiteral(",'FORMATFORMULA,") + QuoteNestedString(value) + QStringLiteral("')");
 }
 

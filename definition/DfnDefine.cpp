@@ -103,11 +103,11 @@ QString DefinitionCommand(const DefinitionInputs& in) {
                                                                                                 : QStringLiteral(" ");
   const QString inPlace = in.inPlace && in.kind == QLatin1String("VARIABLE") ? QStringLiteral(" INPLACE ")
                                                                             : QStringLiteral(" ");
-  const QStringList args{Quoted(QuoteNestedString(in.database)),
-                         Quoted(QuoteNestedString(in.name)),
+  const QStringList args{QuoteNestedArgument(in.database),
+                         QuoteNestedArgument(in.name),
                          Quoted(in.kind),
                          Quoted(DataTypeArgument(in)),
-                         Quoted(QuoteNestedString(in.ld)),
+                         QuoteNestedArgument(in.ld),
                          Flag(in.userVisible),
                          Flag(in.install),
                          Quoted(DimensionList(in.dimensions)),

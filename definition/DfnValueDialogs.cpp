@@ -125,7 +125,7 @@ void CalculateHierarchies(DfnForm& f) {
   g_HierState.bChanged = false;
   UI().ShowStatus(GetResString(3426));
   const QString which = g_bCalcAllHierarchies ? QStringLiteral("NA")
-                                              : QLatin1Char('\'') + QuoteNestedString(g_HierState.strHierarchy) + QLatin1Char('\'');
+                                              : QuoteNestedArgument(g_HierState.strHierarchy);
   const bool ran = RunDirector(QString(), QStringLiteral("Call vdl.HierMnt(1, '") + QuoteNestedString(g_HierState.strDimension) +
                                               QStringLiteral("',") + which + QLatin1Char(')'));
   if (ran && !g_Session.strLogText.isEmpty())

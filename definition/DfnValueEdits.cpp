@@ -37,7 +37,7 @@ controls::GridCells& Cells(DfnForm& f) { return f.Grid(QStringLiteral("ssHier"))
 QString Q(const QString& text) { return QuoteNestedString(text); }
 
 // NA for an empty text, else the text quoted in single quotes.
-QString ValueOrNA(const QString& text) { return text.isEmpty() ? QStringLiteral("NA") : QLatin1Char('\'') + Q(text) + QLatin1Char('\''); }
+QString ValueOrNA(const QString& text) { return text.isEmpty() ? QStringLiteral("NA") : QuoteNestedArgument(text); }
 
 void ShowRefusal(const QString& log, int titleId) {
   UI().MessageBox(JoinLines(log), GetResString(titleId), MsgIcon::Exclamation, MsgButtons::Ok);
@@ -54,8 +54,8 @@ struct CellAssignment {
 std::optional<CellAssignment> AssignmentOf(DfnForm& f, int col, const QString& value, const QString& newText) {
   const DimHierarchyState& h = g_HierState;
   const QString dim = h.strDimension;
-  const QString v = QLatin1Char('\'') + Q(value) + QLatin1Char('\'');
-  const QString hierarchy = QLatin1Char('\'') + Q(f.Combo(QStringLiteral("cboHier")).text) + QLatin1Char('\'');
+  const QString v = QuoteNestedArgument(value);
+  const QString hierarchy = QuoteNestedArgument(f.Combo(QStringLiteral("cboHier")).text);
   const QString n = ValueOrNA(newText);
   const auto label = [&](const QString& variable, int titleId, int objectColumn) {
     return CellAssignment{variable + QLatin1Char('(') + dim + QLatin1Char(' ') + v + QStringLiteral(") = ") + n, titleId,

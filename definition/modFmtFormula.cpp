@@ -28,8 +28,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTwoBackslashes = QStringLiteral("\\\\");
 
-QString Quoted(const QString& value) { return QLatin1Char('\'') + QuoteNestedString(value) + QLatin1Char('\''); }
-
 // A multi-line text inside a quoted argument of a Director command: both quoting levels, its
 // lines joined by continued lines, a TAB as five blanks.
 QString NestedTextBlock(const QString& text) {
@@ -133,7 +131,7 @@ bool LoadFmtFormulaProperties(FmtFormulaForm& f, const QString& name) {
   HourglassGuard hourglass;
   UI().ShowStatus(GetResString(8101) + name + QStringLiteral("..."));
   g_bDfnLoading = true;
-  const bool ran = RunDirector(QString(), QStringLiteral("Call vdl.GetProperty(") + Quoted(name) +
+  const bool ran = RunDirector(QString(), QStringLiteral("Call vdl.GetProperty(") + QuoteNestedArgument(name) +
                                               QStringLiteral(", 'ALL','STANDARD','EDIT')"));
   const bool read = ran && g_Session.strLogText.isEmpty();
   if (read) {
@@ -245,7 +243,7 @@ QString EditCommand(const FmtFormulaForm& f, const QString& key) {
   if (key == QLatin1String("LD"))
     return QStringLiteral("cns ") + name + QStringLiteral(";ld '") + QuoteNestedString(f.labels[kLd]) + QLatin1Char('\'');
   const auto set = [&](const QString& entry) {
-    return QStringLiteral("Call vdl.SetProperty(") + Quoted(database) + QLatin1Char(',') + Quoted(name) +
+    return QStringLiteral("Call vdl.SetProperty(") + QuoteNestedArgument(database) + QLatin1Char(',') + QuoteNestedArgument(name) +
            QStringLiteral(",'") + entry + QStringLiteral("')");
   };
   if (key == QLatin1String("SHORTNAME")) return set(QStringLiteral("SHORTNAME,") + QuoteNestedString(f.labels[kShortName]));
@@ -288,8 +286,8 @@ bool CloseRequested(FmtFormulaForm& f) {
 }
 
 QString DefineCommand(const FmtFormulaForm& f) {
-  return QStringLiteral("Call VDL.DfnObj(") + Quoted(f.database) + QLatin1Char(',') + Quoted(f.name) +
-         QStringLiteral(",'FORMULA','TEXT',") + Quoted(f.labels[kLd]) + QStringLiteral(",0,0,'") +
+  return QStringLiteral("Call VDL.DfnObj(") + QuoteNestedArgument(f.database) + QLatin1Char(',') + QuoteNestedArgument(f.name) +
+         QStringLiteral(",'FORMULA','TEXT',") + QuoteNestedArgument(f.labels[kLd]) + QStringLiteral(",0,0,'") +
          DimensionList(f.selected) + QStringLiteral("',' ',' ',0,' ', )");
 }
 
@@ -328,8 +326,8 @@ bool DefineFormula(FmtFormulaForm& f, const QString& definitionName) {
   AddInstalledObjects(database);
   // The labels and the link to the object: without them the formula formats nothing.
   const QString list = BuildPropertyList(f, definitionName);
-  const bool linked = RunDirector(context, QStringLiteral("Call vdl.SetProperty(") + Quoted(f.database) +
-                                               QLatin1Char(',') + Quoted(f.name.toUpper()) + QStringLiteral(",'") +
+  const bool linked = RunDirector(context, QStringLiteral("Call vdl.SetProperty(") + QuoteNestedArgument(f.database) +
+                                               QLatin1Char(',') + QuoteNestedArgument(f.name.toUpper()) + QStringLiteral(",'") +
                                                list + QStringLiteral("')")) &&
                       (g_Session.strLogText.isEmpty() || Refused(g_Session.strLogText));
   if (linked && dfn::ActiveDfnForm()) dfn::AddDefinedFormatFormula(*dfn::ActiveDfnForm(), f.name);

@@ -34,6 +34,7 @@ TEST(session_Text, QuotingLevels) {
   } cases[] = {
       {"nested value", QuoteNestedString(QStringLiteral("it's a\\b")), QStringLiteral("it\\\\'s a\\\\\\\\b")},
       {"nested plain", QuoteNestedString(QStringLiteral("SALES")), QStringLiteral("SALES")},
+      {"nested argument", QuoteNestedArgument(QStringLiteral("it's")), QStringLiteral("'it\\\\'s'")},
       {"block", QuoteTextBlock(QStringLiteral("it's\r\na\\b")), QStringLiteral("it\\'s--\r\na\\\\b")},
       {"block tab", QuoteTextBlock(QStringLiteral("\tx")), QStringLiteral("     x")},
       {"block lone CR", QuoteTextBlock(QStringLiteral("a\rb\nc")), QStringLiteral("a--\rb\nc")},
