@@ -100,7 +100,7 @@ class editor_Window : public endtoend::RealServerTest {
   };
   CommandWindowSeen Execute(frmEditor* e, bool run) {
     auto seen = std::make_shared<CommandWindowSeen>();
-    WhenModal<frmLTVCmd>(
+    const QPointer<QTimer> watch = WhenModal<frmLTVCmd>(
         [seen, run](frmLTVCmd& f) {
           seen->opened = true;
           seen->command = f.CommandText();
@@ -108,9 +108,13 @@ class editor_Window : public endtoend::RealServerTest {
           seen->results = f.Results();
           f.cmdClose->click();
         },
-        1000);
+        30000);
     e->mnuTools_Click(2);
-    QTest::qWait(1100);  // the watch above ends before the next step
+    // The command window, had it opened, ran modally inside the click: the watch ends here.
+    if (watch) {
+      watch->stop();
+      watch->deleteLater();
+    }
     return *seen;
   }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Drives a modal window from inside its own event loop: once a window of type T is the
 // active modal widget, act runs on it (once). Whatever is still modal after the time limit
-// is closed, so that no test can hang on a window.
+// is closed, so that no test can hang on a window. The watch it returns may be stopped once
+// the step that could have opened the window is over (it is gone once it has acted).
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -9,7 +10,7 @@
 #include <memory>
 
 template <class T>
-void WhenModal(std::function<void(T&)> act, int limitMs = 5000) {
+QPointer<QTimer> WhenModal(std::function<void(T&)> act, int limitMs = 5000) {
   auto* timer = new QTimer(qApp);
   auto started = std::make_shared<int>(0);
   timer->setInterval(10);
@@ -28,4 +29,5 @@ void WhenModal(std::function<void(T&)> act, int limitMs = 5000) {
     }
   });
   timer->start();
+  return timer;
 }
