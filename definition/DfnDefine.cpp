@@ -31,16 +31,6 @@ QString DataTypeArgument(const DefinitionInputs& in) {
   return type;
 }
 
-QString DimensionList(const QStringList& dims) {
-  if (dims.isEmpty()) return QString();
-  QString list = QStringLiteral("<");
-  for (int i = 0; i < dims.size(); ++i) {
-    list += dims[i] + QLatin1Char(' ');
-    if ((i + 1) % 12 == 0) list += QStringLiteral("--") + kCrLf;
-  }
-  return list + QStringLiteral("> ");
-}
-
 QString SparsityArgument(const DefinitionInputs& in) {
   if (in.serverVersion == 0 || in.sparsity == GetResString(3465)) return QString();
   return QStringLiteral("<") + ReplaceAll(in.sparsity, QStringLiteral(">"), QStringLiteral(">--") + kCrLf) +
@@ -78,6 +68,16 @@ bool SendEquation(DfnForm& f, const DefinitionInputs& in) {
 }
 
 }  // namespace
+
+QString DimensionList(const QStringList& dims) {
+  if (dims.isEmpty()) return QString();
+  QString list = QStringLiteral("<");
+  for (int i = 0; i < dims.size(); ++i) {
+    list += QuoteNestedString(dims[i]) + QLatin1Char(' ');
+    if ((i + 1) % 12 == 0) list += QStringLiteral("--") + kCrLf;
+  }
+  return list + QStringLiteral("> ");
+}
 
 DefinitionInputs ReadDefinitionInputs(DfnForm& f) {
   DefinitionInputs in;

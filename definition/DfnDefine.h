@@ -28,6 +28,9 @@ struct DefinitionInputs {
 };
 
 DefinitionInputs ReadDefinitionInputs(DfnForm& form);
+// The dimensions argument of VDL.DfnObj: "<A B > ", each name quoted for a Director command,
+// a "--" CR LF after every twelfth; "" for none.
+QString DimensionList(const QStringList& dims);
 // "Call VDL.DfnObj('DB','NAME','KIND','TYPE','LD',-1,-1,'<A B > ','',' ',0,' ',WIDTH)".
 // Database, name and LD are quoted for a Director command (QuoteNestedString); the
 // dimension list breaks with "--" CR LF after every twelfth name.

@@ -8,6 +8,7 @@
 #include "CommandChannel.h"
 #include "CommandText.h"
 #include "DfnDataFormats.h"
+#include "DfnDefine.h"
 #include "DfnState.h"
 #include "DfnWindow.h"
 #include "ResStrings.h"
@@ -42,16 +43,6 @@ void SortedInsert(QStringList& list, const QString& entry) {
   int at = 0;
   while (at < list.size() && QString::compare(list[at], entry, Qt::CaseInsensitive) <= 0) ++at;
   list.insert(at, entry);
-}
-
-QString DimensionList(const QStringList& dims) {
-  if (dims.isEmpty()) return QString();
-  QString list = QStringLiteral("<");
-  for (int i = 0; i < dims.size(); ++i) {
-    list += QuoteNestedString(dims[i]) + QLatin1Char(' ');
-    if ((i + 1) % 12 == 0) list += QStringLiteral("--") + kCrLf;
-  }
-  return list + QStringLiteral("> ");
 }
 
 const char* KeyOfField(int field) {
@@ -288,7 +279,7 @@ bool CloseRequested(FmtFormulaForm& f) {
 QString DefineCommand(const FmtFormulaForm& f) {
   return QStringLiteral("Call VDL.DfnObj(") + QuoteNestedArgument(f.database) + QLatin1Char(',') + QuoteNestedArgument(f.name) +
          QStringLiteral(",'FORMULA','TEXT',") + QuoteNestedArgument(f.labels[kLd]) + QStringLiteral(",0,0,'") +
-         DimensionList(f.selected) + QStringLiteral("',' ',' ',0,' ', )");
+         dfn::DimensionList(f.selected) + QStringLiteral("',' ',' ',0,' ', )");
 }
 
 QString BuildPropertyList(const FmtFormulaForm& f, const QString& definitionName) {
