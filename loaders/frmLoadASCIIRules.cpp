@@ -281,10 +281,11 @@ void TextLoaderDesign::BuildDelimitedGrid(int fieldCount) {
 
 void TextLoaderDesign::ReadFixedSample() {
   if (c.lblFile.isEmpty()) return;
-  RunDirector(QString(), RuledSampleCommand(c.lblFile, RecordText()));
-  const QString text = g_Session.iDataBlocks > 0 ? g_Session.strValue : QString();
+  // Unsent, the session still holds the last reply, which is no sample of this file.
+  const bool sent = RunDirector(QString(), RuledSampleCommand(c.lblFile, RecordText()));
+  const QString text = sent && g_Session.iDataBlocks > 0 ? g_Session.strValue : QString();
   // In the fixed-width layout the sample box is all the user reads: say why it is empty.
-  if (c.optFileType == 1 && !g_Session.strLogText.isEmpty())
+  if (sent && c.optFileType == 1 && !g_Session.strLogText.isEmpty())
     UI().MessageBox(g_Session.strLogText, SampleTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
   c.txtLine = text + QString(kSampleTail, QLatin1Char(' '));
 }

@@ -76,7 +76,8 @@ void ApplyRunSetting(RunDialogValues& v, const QString& key, const QString& valu
 }
 
 void LoadRunSettings(const QString& loader, RunDialogValues& values) {
-  RunDirector(QString(), GetPropsCommand(loader));
+  // Unsent, the session still holds the last reply: another loader's settings, perhaps.
+  if (!RunDirector(QString(), GetPropsCommand(loader))) return;
   if (g_Session.iDataBlocks < 1 || !SelectDataBlock(1)) return;
   const int rows = static_cast<int>(g_Session.lEdgeValues);
   for (int row = 1; row <= rows; ++row) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LoaderFixture.h"
+#include "SessionState.h"
 #include "frmLTVCmdRules.h"
 #include "frmRunDlRules.h"
 
@@ -33,6 +34,16 @@ TEST_F(RunDialog, SavedSettingsShowAsTheDialogsEntries) {
   LoadRunSettings("X", d);
   EXPECT_EQ(d.end, "Last record");
   EXPECT_EQ(d.every, "1000");
+  // A query that cannot go out (the connection was lost in this action) takes nothing from
+  // the reply the session still holds, another loader's settings.
+  s.md.replies = {Settings({{"DLFILE", "C:/in/s.txt"}})};
+  LoadRunSettings("LOADSALES", d);
+  ASSERT_EQ(d.file, "C:/in/s.txt");
+  RunDialogValues e = DefaultRunValues();
+  g_Exec.bConnectionLost = true;
+  LoadRunSettings("OTHER", e);
+  g_Exec.bConnectionLost = false;
+  EXPECT_EQ(e.file, "");
 }
 
 TEST_F(RunDialog, TheRunCallOfTheLoadSalesExample) {
