@@ -36,7 +36,7 @@ void PrepareAdmin(Exec& x, const std::filesystem::path& file) {
   try {
     PrepareAdminDatabase(x.server(), file);
   } catch (const CommandError& e) {
-    LogLine("TVADMIN " + Printable(file.string()) + " lacks the system's structures: " + e.what());
+    LogLine("TVADMIN " + Printable(file.string()) + " lacks the system's structures: " + Printable(e.what()));
   }
 }
 
