@@ -3,6 +3,7 @@
 #include "AttachedStores.h"
 #include "Compiler.h"
 #include "Database.h"
+#include "LoaderRooms.h"
 #include "Scalar.h"
 #include "Session.h"
 
@@ -11,13 +12,11 @@ namespace divoze {
 std::optional<std::string> FormulaEquationError(Session& session, const std::string& formula,
                                                 const std::vector<std::string>& dimensions,
                                                 const std::string& dataType, std::string_view equation) {
-  std::vector<store::Store*> stores;
-  for (const auto& db : session.databases().all()) stores.push_back(&db->store());
   expr::Scope scope;
   scope.dimensions = dimensions;
   scope.result = expr::DataTypeNamed(dataType);
   scope.formula = formula;
-  const expr::AttachedStores names(stores);
+  const expr::AttachedStores names(AttachedStoreList(session));
   const expr::Compiled compiled = expr::Compile(equation, scope, names);
   if (compiled.error) return compiled.error->Text();
   return std::nullopt;
