@@ -15,6 +15,7 @@
 #include "Lexer.h"
 #include "LibUserDatabases.h"
 #include "LibVb.h"
+#include "RefusalText.h"
 #include "Rooms.h"
 #include "Session.h"
 #include "Store.h"
@@ -78,13 +79,7 @@ wire::Value GuardedDfnObj(Exec& x, Args& a) {
   try {
     return DfnObj(x, a);
   } catch (const CommandError& e) {
-    std::string message = e.what();
-    std::string upper = UpperCase(message);
-    for (std::size_t at; (at = upper.find("READ/WRITE STATUS")) != std::string::npos;) {
-      message.replace(at + 4, 1, "-");
-      upper.replace(at + 4, 1, "-");
-    }
-    throw CommandError(e.kind(), message);
+    RefuseWithoutMark(e, "READ/WRITE STATUS", 4);
   }
 }
 
