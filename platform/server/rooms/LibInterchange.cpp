@@ -37,6 +37,7 @@
 #include "JxfImport.h"
 #include "Lexer.h"
 #include "LibUserDatabases.h"
+#include "RefusalText.h"
 #include "Rooms.h"
 #include "ServerLog.h"
 #include "ServerPaths.h"
@@ -165,8 +166,15 @@ wire::Value Export(Exec& x, Args& a) {
   if (a.size() < 1) CannotRun("JXF.Export takes ADD, EXPORT or ALL first");
   const std::string op = a.Text(0);
   if (SameName(op, "ADD")) return Add(x, a);
-  if (SameName(op, "EXPORT")) return Write(x, a, false);
-  if (SameName(op, "ALL")) return Write(x, a, true);
+  if (SameName(op, "EXPORT") || SameName(op, "ALL")) {
+    // The administrator counts an export whose log holds "*SUCCESS" as done, so no refusal
+    // may hold it, whatever path or name it quotes.
+    try {
+      return Write(x, a, SameName(op, "ALL"));
+    } catch (const CommandError& e) {
+      RefuseWithoutMark(e, "*SUCCESS", 0);
+    }
+  }
   CannotRun("JXF.Export takes ADD, EXPORT or ALL, not " + op);
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 
+#include "Lexer.h"
 #include "ServerFixture.h"
 #include "Store.h"
 
@@ -182,6 +183,11 @@ TEST_F(server_InterchangeRooms, NoRewriteLeavesAnExistingFileAndRewriteReplacesI
   EXPECT_EQ(entries, 1);
   const wire::Reply noDir = Export("EXPORT", " UNITS", 1, Jxf("nodir/X.JXF"), "REWRITE", " SRC");
   EXPECT_NE(noDir.log.find("does not exist"), std::string::npos) << noDir.log;
+  // The administrator takes "*SUCCESS" anywhere in the log, in any case, for success: a
+  // refusal quoting a path that holds it must not read as one.
+  const wire::Reply marked = Export("EXPORT", " UNITS", 1, Jxf("*Success/X.JXF"), "REWRITE", " SRC");
+  EXPECT_NE(marked.log.find("does not exist"), std::string::npos) << marked.log;
+  EXPECT_EQ(UpperCase(marked.log).find("*SUCCESS"), std::string::npos) << marked.log;
 }
 
 TEST_F(server_InterchangeRooms, ADamagedFileIsRefusedAndNothingIsImported) {
