@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "Lexer.h"
 #include "LibVb.h"
+#include "PropertyRow.h"
 #include "Store.h"
 
 namespace divoze {
@@ -13,12 +14,6 @@ namespace divoze {
 namespace {
 
 constexpr const char* kSelected = "VDLFMTSEL";
-
-std::string Joined(const std::vector<std::string>& names) {
-  std::string out;
-  for (const std::string& n : names) out += (out.empty() ? "" : "\n") + n;
-  return out;
-}
 
 bool Holds(const std::vector<std::string>& names, std::string_view name) {
   return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameName(n, name); });
@@ -48,7 +43,7 @@ void Deselect(Database& db, const store::ObjectInfo& object, const store::Object
                                    [&](const std::string& n) { return SameName(n, formula.name); });
   if (gone != selected.end()) {
     selected.erase(gone, selected.end());
-    s.SetProperty(object.name, kSelected, Joined(selected));
+    s.SetProperty(object.name, kSelected, JoinedNames(selected, '\n'));
   }
   if (SameName(s.Property(object.name, "FORMATFORMULA").value_or(std::string()), formula.name))
     s.SetProperty(object.name, "FORMATFORMULA", "");
@@ -58,7 +53,7 @@ void Select(Database& db, const store::ObjectInfo& object, const store::ObjectIn
   std::vector<std::string> selected = SelectedFormatFormulas(db, object.name);
   if (Holds(selected, formula.name)) return;
   selected.push_back(formula.name);
-  db.store().SetProperty(object.name, kSelected, Joined(selected));
+  db.store().SetProperty(object.name, kSelected, JoinedNames(selected, '\n'));
 }
 
 }  // namespace
