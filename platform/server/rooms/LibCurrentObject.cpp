@@ -60,17 +60,12 @@ Held CurrentHeld(Exec& x, const char* statement) {
   return Writable(*db, c.name);
 }
 
-Held Named(Exec& x, const std::string& name) {
-  Database* db = ObjectHolder(x, name);
-  if (!db) Refuse(name + " is not an object of any attached database");
-  return Writable(*db, name);
-}
+Held Named(Exec& x, const std::string& name) { return Writable(NeedObjectHolder(x, name), name); }
 
 void RunCns(Exec& x, const std::vector<Word>& words) {
   if (words.size() != 1) CannotRun("cns takes the name of one object");
-  Database* db = ObjectHolder(x, words[0].text);
-  if (!db) Refuse(words[0].text + " is not an object of any attached database");
-  Current(x.session()) = CurrentObject{db->name(), db->store().Object(words[0].text)->name};
+  Database& db = NeedObjectHolder(x, words[0].text);
+  Current(x.session()) = CurrentObject{db.name(), db.store().Object(words[0].text)->name};
 }
 
 void RunLd(Exec& x, const std::vector<Word>& words) {
@@ -93,9 +88,7 @@ void RunEq(Exec& x, std::string_view equation) {
 void RunCmp(Exec& x, const std::vector<Word>& words) {
   if (words.size() != 1) CannotRun("cmp takes the name of one formula");
   const std::string name = words[0].text;
-  Database* db = ObjectHolder(x, name);
-  if (!db) Refuse(name + " is not an object of any attached database");
-  const store::ObjectInfo o = *db->store().Object(name);
+  const store::ObjectInfo o = *NeedObjectHolder(x, name).store().Object(name);
   if (o.definition.kind != "FORMULA") Refuse(o.name + " is a " + o.definition.kind + ": cmp compiles formulas");
   if (const std::optional<std::string> error =
           FormulaEquationError(x.session(), o.name, o.dimensionNames, o.definition.dataType, o.definition.equation))

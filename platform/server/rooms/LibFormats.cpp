@@ -24,10 +24,9 @@ wire::Value SetFmtFrm(Exec& x, Args& a) {
   const std::string formula = a.Text(2);
   if (operation != "ADD" && operation != "DELETE")
     Refuse("vdl.SetFmtFrm takes ADD or DELETE, not " + a.Text(1));
-  Database* db = ObjectHolder(x, name);
-  if (!db) Refuse(name + " is not an object of any attached database");
-  if (db->readOnly()) Refuse("database " + db->name() + " is attached read-only");
-  SelectFormatFormula(*db, name, formula, operation == "ADD");
+  Database& db = NeedObjectHolder(x, name);
+  if (db.readOnly()) Refuse("database " + db.name() + " is attached read-only");
+  SelectFormatFormula(db, name, formula, operation == "ADD");
   return NA();
 }
 

@@ -64,10 +64,9 @@ wire::Value DmInst(Exec& x, Args& a) {
   const std::string name = a.Text(0);
   const bool hierarchical = BooleanArgument(a, 1);
   const bool visible = BooleanArgument(a, 2);
-  Database* db = ObjectHolder(x, name);
-  if (!db) Refuse(name + " is not an object of any attached database");
-  if (db->readOnly()) Refuse("database " + db->name() + " is attached read-only: " + name + " cannot be installed");
-  store::Store& s = db->store();
+  Database& db = NeedObjectHolder(x, name);
+  if (db.readOnly()) Refuse("database " + db.name() + " is attached read-only: " + name + " cannot be installed");
+  store::Store& s = db.store();
   store::ObjectInfo o = *s.Object(name);
   NeedInstallable(o);
 

@@ -356,6 +356,12 @@ Database* ObjectHolder(Exec& x, std::string_view object) {
   return nullptr;
 }
 
+Database& NeedObjectHolder(Exec& x, std::string_view object) {
+  Database* db = ObjectHolder(x, object);
+  if (!db) Refuse(std::string(object) + " is not an object of any attached database");
+  return *db;
+}
+
 Database& AttachedDatabase(Exec& x, std::string_view name) {
   Database* db = x.session().databases().Find(name);
   if (!db) Refuse("database " + std::string(name) + " is not attached");

@@ -29,6 +29,8 @@ bool IsSystemDatabase(std::string_view name);
 // The database that holds the object, first in the search order, user databases before
 // the others; nullptr when none does.
 Database* ObjectHolder(Exec& x, std::string_view object);
+// The same; refused when no attached database holds it.
+Database& NeedObjectHolder(Exec& x, std::string_view object);
 // vdl.DBOp('db new', PATH) (rooms/LibNewDatabase.cpp).
 wire::Value NewDatabase(Exec& x, const std::string& path);
 // The attached database of that name (any case); refuses when none is attached.
