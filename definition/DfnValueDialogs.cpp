@@ -37,9 +37,7 @@ void DeleteValue(DfnForm& f) {
   const bool ran = RunDirector(QString(), QStringLiteral("Call vdl.HierMntDim('DELETE','") +
                                               QuoteNestedString(f.txtDfn(0).text) + QStringLiteral("','") +
                                               QuoteNestedString(value) + QStringLiteral("')"));
-  if (ran && !g_Session.strLogText.isEmpty())
-    UI().MessageBox(JoinLines(g_Session.strLogText), GetResString(3418), MsgIcon::Exclamation, MsgButtons::Ok);
-  if (ran && g_Session.strLogText.isEmpty()) {
+  if (ServerAccepted(ran, 3418)) {
     g_HierState.bChanged = true;
     controls::GridReDrawPause pause(cells);
     if (g_aVLists.size() > kPickerSlot) {
@@ -128,8 +126,7 @@ void CalculateHierarchies(DfnForm& f) {
                                               : QuoteNestedArgument(g_HierState.strHierarchy);
   const bool ran = RunDirector(QString(), QStringLiteral("Call vdl.HierMnt(1, '") + QuoteNestedString(g_HierState.strDimension) +
                                               QStringLiteral("',") + which + QLatin1Char(')'));
-  if (ran && !g_Session.strLogText.isEmpty())
-    UI().MessageBox(JoinLines(g_Session.strLogText), GetResString(3467), MsgIcon::Exclamation, MsgButtons::Ok);
+  ServerAccepted(ran, 3467);
   UI().ShowStatus(QStringLiteral("OFF"));
   UI().SetBusy(-1);
   if (f.onChanged) f.onChanged();

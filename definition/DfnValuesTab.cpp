@@ -55,15 +55,6 @@ void SetLoading(DfnForm& f, TextBox& box, const QString& text) {
   f.m_bTextChanged = changed;
 }
 
-// Shows a refusal: the log, or nothing when the command did not go through (RunDirector
-// has said so). True when the command ran and the server said nothing.
-bool Accepted(bool ran, int titleId) {
-  if (!ran) return false;
-  if (g_Session.strLogText.isEmpty()) return true;
-  UI().MessageBox(JoinLines(g_Session.strLogText), GetResString(titleId), MsgIcon::Exclamation, MsgButtons::Ok);
-  return false;
-}
-
 struct LayoutColumns {
   int gridColumns;
   int viewColumns;
@@ -108,6 +99,13 @@ void ScrollBarChanged(DfnForm& f, int index) {
 }
 
 }  // namespace
+
+bool ServerAccepted(bool ran, int titleId) {
+  if (!ran) return false;
+  if (g_Session.strLogText.isEmpty()) return true;
+  UI().MessageBox(JoinLines(g_Session.strLogText), GetResString(titleId), MsgIcon::Exclamation, MsgButtons::Ok);
+  return false;
+}
 
 bool GridHoldsValues(DfnForm& f) {
   const controls::GridCells& cells = Cells(f);
@@ -327,7 +325,7 @@ void AddHierarchy(DfnForm& f) {
   UI().ShowStatus(GetResString(3428));
   const bool ran = RunDirector(QString(), QStringLiteral("Call vdl.HierMnt(4,'") + Q(h.strDimension) +
                                               QStringLiteral("','") + Q(name) + QStringLiteral("')"));
-  if (Accepted(ran, 3431)) {
+  if (ServerAccepted(ran, 3431)) {
     const bool wasEmpty = combo.Count() == 0;
     f.AddItem(combo, name);
     f.SetListIndex(combo, combo.Count() - 1);
@@ -356,7 +354,7 @@ void DeleteHierarchy(DfnForm& f) {
   if (combo.Count() == 1) g_bRecalcAllHierarchies = false;
   const bool ran = RunDirector(QString(), QStringLiteral("Call vdl.HierMnt(5,'") + Q(h.strDimension) +
                                               QStringLiteral("','") + Q(hierarchy) + QStringLiteral("')"));
-  if (Accepted(ran, 3434)) {
+  if (ServerAccepted(ran, 3434)) {
     f.RemoveItem(combo, combo.listIndex);
     h.strHierarchy.clear();
     if (combo.Count() > 0) {

@@ -29,6 +29,11 @@ void DeleteHierarchy(DfnForm& form);
 // lists; any other kind sends empty names (before the lists exist).
 void SortAndRefreshValues(DfnForm& form, bool refetch, bool relayout, const QString& kind);
 
+// A Director command of the tab judged by its reply: false, with the log shown under the
+// title (string titleId), when the server refused it; false with nothing shown when the
+// command did not go through (RunDirector has said so).
+bool ServerAccepted(bool ran, int titleId);
+
 // Whether the grid holds a value below its header row.
 bool GridHoldsValues(DfnForm& form);
 

@@ -4,6 +4,7 @@
 #include "CommandChannel.h"
 #include "CommandText.h"
 #include "DfnState.h"
+#include "DfnValuesTab.h"
 #include "ReplyCursor.h"
 #include "ResStrings.h"
 #include "SessionState.h"
@@ -47,10 +48,5 @@ bool SaveLevels(const QString& hierarchy, const QStringList& descriptions) {
   UI().ShowStatus(GetResString(4406));
   const bool ran = RunDirector(QString(), LevelsCommand(g_HierState.strDimension, hierarchy, descriptions));
   UI().ShowStatus(QStringLiteral("OFF"));
-  if (!ran) return false;
-  if (!g_Session.strLogText.isEmpty()) {
-    UI().MessageBox(JoinLines(g_Session.strLogText), GetResString(4401), MsgIcon::Exclamation, MsgButtons::Ok);
-    return false;
-  }
-  return true;
+  return dfn::ServerAccepted(ran, 4401);
 }
