@@ -144,7 +144,15 @@ QStringList ImportRequests(const QStringList& names, bool all, const QString& pa
 ImportOutcome RunImport(const ImportRequest& r, const std::function<void()>& unload) {
   {
     HourglassGuard hourglass;
-    RunDirector(QString(), QStringLiteral("dtb attach '") + QuoteNestedString(r.database) + QStringLiteral("' first"));
+    // The import goes into the first database of the search order: unless this one is put
+    // there, it would go into another.
+    if (!RunDirector(QString(), QStringLiteral("dtb attach '") + QuoteNestedString(r.database) +
+                                    QStringLiteral("' first")))
+      return ImportOutcome::Stopped;  // RunDirector has said so
+    if (!g_Session.strLogText.isEmpty()) {
+      ShowMessage(OneLine(g_Session.strLogText), S(4523), MsgIcon::Exclamation);
+      return ImportOutcome::Stopped;
+    }
     RunDirector(QString(), QStringLiteral("Call DBObject.list ('BEFORE')"));
   }
   if (IsError(g_Session.strValue)) {

@@ -292,6 +292,12 @@ TEST_F(databases_ImportRun, NothingTickedOrARefusedNoteStopsBeforeAnyImport) {
   EXPECT_EQ(RunImport(Request(3, false), nullptr), ImportOutcome::Stopped);
   EXPECT_EQ(Messages(), QStringList{" no database is attached"});
   EXPECT_TRUE(SentMatching("Call jxf.import").isEmpty());
+  // A database that cannot be put first: the objects would go into another one.
+  ui.messages.clear();
+  On("dtb attach 'SALES' first", ScriptedReply::Log("ERROR: database SALES is not attached\n"));
+  EXPECT_EQ(RunImport(Request(3, false), nullptr), ImportOutcome::Stopped);
+  EXPECT_EQ(Messages(), QStringList{"ERROR: database SALES is not attached"});
+  EXPECT_TRUE(SentMatching("Call jxf.import").isEmpty());
 }
 
 TEST_F(databases_ImportRun, AListingLogIsShownOnOneLine) {
