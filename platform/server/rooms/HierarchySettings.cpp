@@ -2,23 +2,17 @@
 
 #include "CommandError.h"
 #include "Database.h"
-#include "Lexer.h"
 #include "Store.h"
+#include "ValuesTabAccess.h"
 
 namespace divoze {
 
 namespace {
 
-store::ObjectInfo NeedDimension(Database& db, std::string_view dimension) {
-  const std::optional<store::ObjectInfo> o = db.store().Object(dimension);
-  if (!o || o->definition.kind != "DIMENSION")
-    Refuse(std::string(dimension) + " is not a dimension of database " + db.name());
-  return *o;
-}
+store::ObjectInfo NeedDimension(Database& db, std::string_view dimension) { return DimensionIn(db, dimension).info; }
 
 store::HierarchyInfo NeedHierarchy(Database& db, const store::ObjectInfo& dim, std::string_view hierarchy) {
-  for (const store::HierarchyInfo& h : db.store().Hierarchies(dim.id))
-    if (SameName(h.name, hierarchy)) return h;
+  if (std::optional<store::HierarchyInfo> h = FindHierarchy(DimensionRef{&db, dim}, hierarchy)) return *h;
   Refuse(std::string(hierarchy) + " is not a hierarchy of dimension " + dim.name);
 }
 

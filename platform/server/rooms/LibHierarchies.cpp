@@ -47,9 +47,7 @@ wire::Value MntMode(Exec& x, Args& a) {
   const std::string database = a.size() > 1 ? a.Text(1) : std::string();
   DimensionRef d;
   if (Database* db = database.empty() ? nullptr : x.session().databases().Find(database)) {
-    std::optional<store::ObjectInfo> o = db->store().Object(name);
-    if (!o || o->definition.kind != "DIMENSION") Refuse(name + " is not a dimension of database " + db->name());
-    d = DimensionRef{db, *o};
+    d = DimensionIn(*db, name);
   } else {
     d = NeedDimension(x, name);
   }
